@@ -6,4 +6,4 @@ build=${1:-$root/build}
 if [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null || exit 1
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${QY_JOBS:-$(nproc)}"
