@@ -5,6 +5,11 @@
 #include <functional>
 #include <string>
 
+inline bool SameRect(const RECT* a, const RECT& b)
+{
+    return EqualRect(a, &b) != FALSE;
+}
+
 // A fresh folder under the temporary folder, removed with everything in it at the end.
 class CTempFolder {
 public:
