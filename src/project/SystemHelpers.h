@@ -129,6 +129,9 @@ private:
 };
 
 void GetOSVersionName(std::wstring& text);
+// The name for given version information; productType is the registry's "ProductType" text,
+// used only without the extended information.
+std::wstring MakeOSVersionName(const OSVERSIONINFOEXW& info, BOOL extended, const wchar_t* productType);
 BOOL IsWindowsXP();
 BOOL IsWindowsVista();
 BOOL IsWindows7();
