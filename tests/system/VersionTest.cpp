@@ -160,6 +160,10 @@ TEST(Windows, IsWndChecksTheObjectsHandle)
     EXPECT_TRUE(IsWndSafe(&live));
     EXPECT_TRUE(IsWndSafe(&alsoLive));
     EXPECT_TRUE(IsWndSafe(&window));
+    FrameworkLike* pointer = &live;
+    EXPECT_TRUE(IsWnd(pointer));
+    pointer = nullptr;
+    EXPECT_FALSE(IsWnd(pointer));
     DestroyWindow(window);
     EXPECT_FALSE(IsWnd(live));
     EXPECT_FALSE(IsWndSafe(&live));
