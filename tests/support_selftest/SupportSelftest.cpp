@@ -54,6 +54,23 @@ TEST(SupportSelftest, StartsAToolOfTheBuildAndFindsItsHiddenWindow)
     EXPECT_EQ(0u, code);
 }
 
+TEST(SupportSelftest, AProgramCanBeStartedSeeingWindowsXp)
+{
+    DWORD code = 0;
+    {
+        ScopedWindowsVersion xp(L"QySelftestWindow.exe", L"winxp");
+        ASSERT_TRUE(xp.Ok());
+        TestProcess program;
+        ASSERT_TRUE(program.Start(L"QySelftestWindow.exe", {L"--version"}));
+        ASSERT_TRUE(program.WaitForExit(10000, &code));
+        EXPECT_EQ(501u, code);
+    }
+    TestProcess program;
+    ASSERT_TRUE(program.Start(L"QySelftestWindow.exe", {L"--version"}));
+    ASSERT_TRUE(program.WaitForExit(10000, &code));
+    EXPECT_EQ(601u, code); // the prefix's own Windows 7 again
+}
+
 TEST(SupportSelftest, ClicksTypesAndCapturesARealWindow)
 {
     const std::wstring title = UniqueTitle(L"QySelftest");
