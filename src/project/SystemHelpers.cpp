@@ -697,24 +697,9 @@ BOOL GetFileVersionString(const wchar_t* file, wchar_t* buffer, size_t size)
     return CopyText(buffer, size, info.GetBlockValue(L"040904b0", L"FileVersion"));
 }
 
-void GetOSVersionName(std::wstring& text)
+std::wstring MakeOSVersionName(const OSVERSIONINFOEXW& info, BOOL extended, const wchar_t* productType)
 {
-    text.clear();
-    OSVERSIONINFOEXW info = {};
-    info.dwOSVersionInfoSize = sizeof(info);
-    bool extended = true;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
-        extended = false;
-        info = {};
-        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
-        if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
-            text = L"Unknown";
-            return;
-        }
-    }
-#pragma GCC diagnostic pop
+    std::wstring text;
     const DWORD major = info.dwMajorVersion;
     const DWORD minor = info.dwMinorVersion;
     const wchar_t* service = info.szCSDVersion;
@@ -739,7 +724,7 @@ void GetOSVersionName(std::wstring& text)
             text = L"Microsoft Windows Me ";
         }
         break;
-    case VER_PLATFORM_WIN32_NT: {
+    case VER_PLATFORM_WIN32_NT:
         if (major < 5)
             text = L"Microsoft Windows NT ";
         else if (major == 5 && minor == 0)
@@ -759,18 +744,13 @@ void GetOSVersionName(std::wstring& text)
                 text += L"Advanced Server ";
             else
                 text += L"Server ";
-        } else {
-            CRegistryKey key;
-            wchar_t product[80] = {};
-            if (key.Open(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 1) &&
-                key.QueryString(L"ProductType", product, sizeof(product))) {
-                if (_wcsicmp(product, L"WINNT") == 0)
-                    text += L"Professional ";
-                else if (_wcsicmp(product, L"LANMANNT") == 0)
-                    text += L"Server ";
-                else if (_wcsicmp(product, L"SERVERNT") == 0)
-                    text += L"Advanced Server ";
-            }
+        } else if (productType) {
+            if (_wcsicmp(productType, L"WINNT") == 0)
+                text += L"Professional ";
+            else if (_wcsicmp(productType, L"LANMANNT") == 0)
+                text += L"Server ";
+            else if (_wcsicmp(productType, L"SERVERNT") == 0)
+                text += L"Advanced Server ";
         }
         if (major > 4) {
             text += service;
@@ -780,10 +760,37 @@ void GetOSVersionName(std::wstring& text)
             text += version;
         }
         break;
-    }
     default:
         break;
     }
+    return text;
+}
+
+void GetOSVersionName(std::wstring& text)
+{
+    text.clear();
+    OSVERSIONINFOEXW info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    BOOL extended = TRUE;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
+        extended = FALSE;
+        info = {};
+        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+        if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
+            text = L"Unknown";
+            return;
+        }
+    }
+#pragma GCC diagnostic pop
+    wchar_t product[80] = {};
+    if (!extended && info.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        CRegistryKey key;
+        if (key.Open(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 1))
+            key.QueryString(L"ProductType", product, sizeof(product));
+    }
+    text = MakeOSVersionName(info, extended, product);
 }
 
 BOOL IsWindowsXP()
