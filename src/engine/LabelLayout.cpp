@@ -6,13 +6,13 @@
 #include "engine/DiscGeometry.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
+#include "engine/TitleHost.h"
 #include "engine/TrackListItem.h"
 #include "project/SystemHelpers.h"
 
 namespace {
 
 constexpr wchar_t kTitleHostFile[] = L"ZEF_Title2.dll";
-constexpr int kHostAlignCentre = 6;
 
 void CopyFace(wchar_t* target, const wchar_t* face)
 {
