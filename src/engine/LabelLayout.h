@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,10 +125,13 @@ public:
 
 private:
     static HMODULE LoadTitleHostLibrary();
-    CTextItem* NewTextItem(const wchar_t* text, int pointSize);
-    std::list<CLayoutItem*>::const_iterator FindIterator(int id) const;
+    // alignment -1 keeps the host's paragraph alignment.
+    CTextItem* NewTextItem(const wchar_t* text, int pointSize, int alignment);
+    using ItemList = std::list<std::unique_ptr<CLayoutItem>>;
+    ItemList::const_iterator FindIterator(int id) const;
+    ItemList::iterator FindIterator(int id);
     CLayoutItem* StyleKindItem(int kind, int index) const;
-    void GetDiscRect(int radiusRectIndex, RECT* out, int mode) const;
+    void GetDiscRect(const RECT& rect, RECT* out, int mode) const;
 
     int m_labelKind = 0;
     wchar_t m_defaultFace[32];
@@ -150,7 +154,7 @@ private:
     CPenHandle m_nullPen;
     CBrushHandle m_whiteBrush;
     CBrushHandle m_hollowBrush;
-    std::list<CLayoutItem*> m_items;
+    ItemList m_items;
     int m_selectedId = -1;
     int m_nextId = 0;
     int m_titleCount = 0;

@@ -83,62 +83,99 @@ void CPicture::Free()
     m_width = m_height = m_sourceWidth = m_sourceHeight = 0;
 }
 
+namespace {
+
+// Copies a GDI+ bitmap into a new top-down 32-bit DIB of w x h (scaled when the size differs).
+HBITMAP CopyGdiplusBitmap(Gdiplus::Bitmap& source, int w, int h, void** bitsOut)
+{
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIB32(nullptr, w, h, &bits);
+    if (!dib)
+        return nullptr;
+    const int sw = static_cast<int>(source.GetWidth());
+    const int sh = static_cast<int>(source.GetHeight());
+    bool ok = false;
+    if (w == sw && h == sh) {
+        Gdiplus::Rect all(0, 0, w, h);
+        Gdiplus::BitmapData data = {};
+        data.Width = w;
+        data.Height = h;
+        data.Stride = w * 4;
+        data.PixelFormat = PixelFormat32bppARGB;
+        data.Scan0 = bits;
+        ok = source.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                             PixelFormat32bppARGB, &data) == Gdiplus::Ok;
+        if (ok)
+            source.UnlockBits(&data);
+    } else {
+        Gdiplus::Bitmap target(w, h, w * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics graphics(&target);
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        ok = graphics.DrawImage(&source, Gdiplus::Rect(0, 0, w, h), 0, 0, sw, sh, Gdiplus::UnitPixel) ==
+             Gdiplus::Ok;
+    }
+    if (!ok) {
+        DeleteObject(dib);
+        return nullptr;
+    }
+    *bitsOut = bits;
+    return dib;
+}
+
+// The size that fits within the limits, keeping the aspect ratio.
+void FitSize(int sw, int sh, int maxWidth, int maxHeight, int* w, int* h)
+{
+    long long tw = sw;
+    long long th = sh;
+    if (maxWidth > 0 && tw > maxWidth) {
+        th = std::max<long long>(1, th * maxWidth / tw);
+        tw = maxWidth;
+    }
+    if (maxHeight > 0 && th > maxHeight) {
+        tw = std::max<long long>(1, tw * maxHeight / th);
+        th = maxHeight;
+    }
+    *w = static_cast<int>(tw);
+    *h = static_cast<int>(th);
+}
+
+} // namespace
+
 BOOL CPicture::Load(const wchar_t* path, int maxWidth, int maxHeight)
 {
     Free();
     if (!path || !*path)
         return FALSE;
-    CGdiplusUse gdiplus;
-    if (!gdiplus.Ok())
-        return FALSE;
-    Gdiplus::Bitmap source(path);
-    if (source.GetLastStatus() != Gdiplus::Ok)
-        return FALSE;
-    const int sw = static_cast<int>(source.GetWidth());
-    const int sh = static_cast<int>(source.GetHeight());
-    if (sw < 1 || sh < 1)
-        return FALSE;
-    int w = sw;
-    int h = sh;
-    if (maxWidth > 0 && w > maxWidth) {
-        h = std::max(1, MulDiv(h, maxWidth, w));
-        w = maxWidth;
-    }
-    if (maxHeight > 0 && h > maxHeight) {
-        w = std::max(1, MulDiv(w, maxHeight, h));
-        h = maxHeight;
-    }
+    int sw = 0;
+    int sh = 0;
+    int w = 0;
+    int h = 0;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIB32(nullptr, w, h, &bits);
+    HBITMAP dib = nullptr;
+    // A picture larger than needed is decoded band by band and averaged down as it is read, so
+    // a camera photo never has to exist at full size in memory.
+    if (GetPictureFileSize(path, &sw, &sh)) {
+        FitSize(sw, sh, maxWidth, maxHeight, &w, &h);
+        if (w != sw || h != sh)
+            dib = LoadScaledByBands(path, w, h, &bits);
+    }
+    if (!dib) {
+        CGdiplusUse gdiplus;
+        if (!gdiplus.Ok())
+            return FALSE;
+        Gdiplus::Bitmap source(path);
+        if (source.GetLastStatus() != Gdiplus::Ok)
+            return FALSE;
+        sw = static_cast<int>(source.GetWidth());
+        sh = static_cast<int>(source.GetHeight());
+        if (sw < 1 || sh < 1)
+            return FALSE;
+        FitSize(sw, sh, maxWidth, maxHeight, &w, &h);
+        dib = CopyGdiplusBitmap(source, w, h, &bits);
+    }
     if (!dib)
         return FALSE;
-    bool ok = false;
-    {
-        Gdiplus::Bitmap target(w, h, w * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
-        if (w == sw && h == sh) {
-            Gdiplus::Rect all(0, 0, w, h);
-            Gdiplus::BitmapData data = {};
-            data.Width = w;
-            data.Height = h;
-            data.Stride = w * 4;
-            data.PixelFormat = PixelFormat32bppARGB;
-            data.Scan0 = bits;
-            ok = source.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                                 PixelFormat32bppARGB, &data) == Gdiplus::Ok;
-            if (ok)
-                source.UnlockBits(&data);
-        } else {
-            Gdiplus::Graphics graphics(&target);
-            graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-            graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-            ok = graphics.DrawImage(&source, Gdiplus::Rect(0, 0, w, h), 0, 0, sw, sh, Gdiplus::UnitPixel) ==
-                 Gdiplus::Ok;
-        }
-    }
-    if (!ok) {
-        DeleteObject(dib);
-        return FALSE;
-    }
     m_bitmap = dib;
     m_bits = static_cast<DWORD*>(bits);
     m_width = w;
@@ -172,7 +209,3 @@ BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
     return ok;
 }
 
-BOOL GetPictureFileSize(const wchar_t*, int*, int*)
-{
-    return FALSE;
-}

@@ -40,5 +40,10 @@ private:
     int m_sourceHeight = 0;
 };
 
-// Width and height of a picture file without decoding its pixels; FALSE when unreadable.
+// Width and height of a JPEG, PNG, GIF or BMP file read from its header, without decoding its
+// pixels; FALSE when the header is not understood.
 BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height);
+// The picture decoded band by band and averaged down to width x height as it is read (through
+// the Windows imaging codecs); a top-down 32-bit DIB section, or null when the codecs cannot
+// read the file.
+HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits);
