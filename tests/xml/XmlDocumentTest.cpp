@@ -426,3 +426,25 @@ TEST(XmlFilePaths, ExtensionsAndTemporaryNames)
     EXPECT_STREQ(L"C:\\designs\\B.qyl", layout.MakeFilePath(L"C:\\designs", L"B", exact, FALSE));
     EXPECT_EQ(nullptr, layout.MakeFilePath(nullptr, L"B", buffer, FALSE));
 }
+
+TEST_F(XmlFiles, PlainFilesInTheirDeclaredEncodings)
+{
+    struct Case { std::string bytes; const wchar_t* name; } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PAPER name=\"caf\xe9\"/>", L"caf\x00e9"},
+        {"\xef\xbb\xbf<PAPER name=\"caf\xc3\xa9\"/>", L"caf\x00e9"},
+    };
+    for (const auto& c : cases) {
+        CXmlDocument doc;
+        ASSERT_EQ(S_OK, doc.Load(WriteSample(L"encoded.xml", c.bytes).c_str())) << c.bytes;
+        IXMLDOMNode* paper = doc.SelectNode(L"PAPER");
+        ASSERT_NE(nullptr, paper);
+        wchar_t name[16];
+        doc.AttachAttributes(paper);
+        EXPECT_EQ(S_OK, doc.GetAttribute(L"name", name));
+        EXPECT_STREQ(c.name, name);
+        paper->Release();
+    }
+    // Paths name files only.
+    CXmlDocument doc;
+    EXPECT_NE(S_OK, doc.Load(L"http://127.0.0.1:9/project.qyp"));
+}
