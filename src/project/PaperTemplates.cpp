@@ -217,133 +217,58 @@ BOOL IsExistingFolder(const wchar_t* folder)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Releases a node handed out by the XML layer.
-class CNodeRef {
-public:
-    explicit CNodeRef(IXMLDOMNode* node = nullptr) : m_node(node) {}
-    ~CNodeRef() { Reset(nullptr); }
-    CNodeRef(const CNodeRef&) = delete;
-    CNodeRef& operator=(const CNodeRef&) = delete;
-    void Reset(IXMLDOMNode* node)
-    {
-        if (m_node)
-            m_node->Release();
-        m_node = node;
-    }
-    IXMLDOMNode* Get() const { return m_node; }
-    explicit operator bool() const { return m_node != nullptr; }
-
-private:
-    IXMLDOMNode* m_node;
-};
-
-// Comments and other non-element nodes carry no template data.
-IXMLDOMNode* NextElement(IXMLDOMNode* node)
-{
-    while (node) {
-        DOMNodeType type = NODE_INVALID;
-        if (SUCCEEDED(node->get_nodeType(&type)) && type == NODE_ELEMENT)
-            return node;
-        IXMLDOMNode* next = GetNextSiblingNode(node);
-        node->Release();
-        node = next;
-    }
-    return nullptr;
-}
-
-IXMLDOMNode* FirstChildElement(IXMLDOMNode* node)
-{
-    return NextElement(GetFirstChildNode(node));
-}
-
-IXMLDOMNode* NextSiblingElement(IXMLDOMNode* node)
-{
-    return NextElement(GetNextSiblingNode(node));
-}
-
-// Keeps the low 32 bits of a 64-bit decimal, so unsigned forms of negative values come back.
-HRESULT ReadNumber(CXmlDocument& file, const wchar_t* name, int* value)
-{
-    LONGLONG wide = 0;
-    HRESULT hr = file.GetAttributeInt64(name, &wide);
-    *value = static_cast<int>(static_cast<ULONG>(static_cast<ULONGLONG>(wide) & 0xFFFFFFFFu));
-    return hr;
-}
-
-HRESULT ReadWord(CXmlDocument& file, const wchar_t* name, const EnumNameEntry* table, LONG defaultValue, int* value)
-{
-    wchar_t word[256];
-    HRESULT hr = file.GetAttribute(name, word);
-    *value = FAILED(hr) ? 0 : LookupEnumValue(table, word, defaultValue);
-    return hr;
-}
-
-// Reads the attributes of one element through the document's current map.
-class CAttributeScope {
-public:
-    CAttributeScope(CXmlDocument& file, IXMLDOMNode* node) : m_file(file), m_result(file.AttachAttributes(node)) {}
-    ~CAttributeScope() { m_file.ReleaseAttributes(); }
-    CAttributeScope(const CAttributeScope&) = delete;
-    CAttributeScope& operator=(const CAttributeScope&) = delete;
-    HRESULT Result() const { return m_result; }
-
-private:
-    CXmlDocument& m_file;
-    HRESULT m_result;
-};
-
 HRESULT ReadMatrix(CXmlDocument& file, IXMLDOMNode* node, MatrixInfo& matrix)
 {
-    CAttributeScope scope(file, node);
+    CTemplateAttributes scope(file, node);
     HRESULT hr = scope.Result();
     if (SUCCEEDED(hr))
-        hr = ReadNumber(file, L"top", &matrix.top);
+        hr = ReadTemplateNumber(file, L"top", &matrix.top);
     if (SUCCEEDED(hr))
-        hr = ReadNumber(file, L"left", &matrix.left);
+        hr = ReadTemplateNumber(file, L"left", &matrix.left);
     if (SUCCEEDED(hr))
-        hr = ReadNumber(file, L"width", &matrix.width);
+        hr = ReadTemplateNumber(file, L"width", &matrix.width);
     if (SUCCEEDED(hr))
-        hr = ReadNumber(file, L"height", &matrix.height);
+        hr = ReadTemplateNumber(file, L"height", &matrix.height);
     if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"shape", g_matrixShapeNames, kMatrixRectangle, &matrix.shape);
+        hr = ReadTemplateWord(file, L"shape", g_matrixShapeNames, kMatrixRectangle, &matrix.shape);
     return hr;
 }
 
 HRESULT ReadCut(CXmlDocument& file, IXMLDOMNode* node, CutInfo& cut)
 {
-    CAttributeScope scope(file, node);
+    CTemplateAttributes scope(file, node);
     HRESULT hr = scope.Result();
     if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"axis", g_axisNames, 0, &cut.axis);
+        hr = ReadTemplateWord(file, L"axis", g_axisNames, 0, &cut.axis);
     if (SUCCEEDED(hr))
-        hr = ReadNumber(file, L"offset", &cut.offset);
+        hr = ReadTemplateNumber(file, L"offset", &cut.offset);
     if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"remove", g_cutRemoveNames, 0, &cut.remove);
+        hr = ReadTemplateWord(file, L"remove", g_cutRemoveNames, 0, &cut.remove);
     return hr;
 }
 
 HRESULT ReadFold(CXmlDocument& file, IXMLDOMNode* node, FoldInfo& fold)
 {
-    CAttributeScope scope(file, node);
+    CTemplateAttributes scope(file, node);
     HRESULT hr = scope.Result();
     if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"axis", g_axisNames, 0, &fold.axis);
+        hr = ReadTemplateWord(file, L"axis", g_axisNames, 0, &fold.axis);
     if (SUCCEEDED(hr))
-        hr = ReadNumber(file, L"offset", &fold.offset);
+        hr = ReadTemplateNumber(file, L"offset", &fold.offset);
     return hr;
 }
 
 HRESULT ReadLabel(CXmlDocument& file, IXMLDOMNode* labelNode, LabelInfo& label)
 {
     {
-        CAttributeScope scope(file, labelNode);
+        CTemplateAttributes scope(file, labelNode);
         HRESULT hr = scope.Result();
         if (SUCCEEDED(hr))
-            hr = ReadWord(file, L"type", g_paperLabelKindNames, 0, &label.kind);
+            hr = ReadTemplateWord(file, L"type", g_paperLabelKindNames, 0, &label.kind);
         if (FAILED(hr))
             return hr;
     }
-    CNodeRef outline(FirstChildElement(labelNode));
+    CTemplateNode outline(TemplateFirstChildElement(labelNode));
     if (!outline || !IsNodeNamed(outline.Get(), L"MATRIX"))
         return QY_E_PAPER_LABEL_FORM;
     HRESULT hr = ReadMatrix(file, outline.Get(), label.outline);
@@ -352,7 +277,7 @@ HRESULT ReadLabel(CXmlDocument& file, IXMLDOMNode* labelNode, LabelInfo& label)
     label.outline.owner = nullptr;
 
     // The parts: the walk ends quietly at the first one that does not fit or does not read.
-    CNodeRef part(FirstChildElement(outline.Get()));
+    CTemplateNode part(TemplateFirstChildElement(outline.Get()));
     while (part) {
         IXMLDOMNode* node = part.Get();
         if (IsNodeNamed(node, L"MATRIX")) {
@@ -380,10 +305,10 @@ HRESULT ReadLabel(CXmlDocument& file, IXMLDOMNode* labelNode, LabelInfo& label)
         } else {
             break;
         }
-        part.Reset(NextSiblingElement(node));
+        part.Reset(TemplateNextSiblingElement(node));
     }
 
-    CNodeRef sibling(NextSiblingElement(outline.Get()));
+    CTemplateNode sibling(TemplateNextSiblingElement(outline.Get()));
     if (sibling)
         return QY_E_PAPER_LABEL_FORM;
     return 0;
@@ -537,11 +462,11 @@ HRESULT CPaperTemplateManager::LoadPaper(const wchar_t* name, const wchar_t* fol
     if (FAILED(hr))
         return hr;
 
-    CNodeRef paperNode(file.SelectNode(L"PAPER"));
+    CTemplateNode paperNode(file.SelectNode(L"PAPER"));
     if (!paperNode)
         return QY_E_PAPER_NO_ROOT;
     {
-        CAttributeScope scope(file, paperNode.Get());
+        CTemplateAttributes scope(file, paperNode.Get());
         hr = scope.Result();
         wchar_t stored[260];
         if (SUCCEEDED(hr))
@@ -550,13 +475,13 @@ HRESULT CPaperTemplateManager::LoadPaper(const wchar_t* name, const wchar_t* fol
             return hr;
         if (wcscmp(stored, draft.paper.name) != 0)
             return QY_E_PAPER_NAME;
-        hr = ReadNumber(file, L"width", &draft.paper.width);
+        hr = ReadTemplateNumber(file, L"width", &draft.paper.width);
         if (SUCCEEDED(hr))
-            hr = ReadNumber(file, L"height", &draft.paper.height);
+            hr = ReadTemplateNumber(file, L"height", &draft.paper.height);
         if (SUCCEEDED(hr))
-            hr = ReadWord(file, L"orientation", g_paperOrientationNames, 0, &draft.paper.orientation);
+            hr = ReadTemplateWord(file, L"orientation", g_paperOrientationNames, 0, &draft.paper.orientation);
         if (SUCCEEDED(hr))
-            hr = ReadWord(file, L"type", g_paperTypeNames, 0, &draft.paper.type);
+            hr = ReadTemplateWord(file, L"type", g_paperTypeNames, 0, &draft.paper.type);
         if (FAILED(hr))
             return hr;
     }
@@ -566,7 +491,7 @@ HRESULT CPaperTemplateManager::LoadPaper(const wchar_t* name, const wchar_t* fol
 
     int taken = 0;
     HRESULT walk = S_OK;
-    CNodeRef child(FirstChildElement(paperNode.Get()));
+    CTemplateNode child(TemplateFirstChildElement(paperNode.Get()));
     if (!child)
         walk = 0;
     while (child) {
@@ -581,7 +506,7 @@ HRESULT CPaperTemplateManager::LoadPaper(const wchar_t* name, const wchar_t* fol
             if (FAILED(hr))
                 return hr;
         }
-        child.Reset(NextSiblingElement(child.Get()));
+        child.Reset(TemplateNextSiblingElement(child.Get()));
         walk = S_FALSE;
     }
 
