@@ -130,6 +130,8 @@ struct ReaderSession {
     CReaderStatusSink* sink = nullptr;
     bool open = false;
 
+    ~ReaderSession() { Close(CWMMetadataReader::kWaitLimitMs, nullptr); }
+
     // The reader is released only after its close was reported (or the time ran out): releasing
     // an open reader leaves the runtime's threads working on it.
     void Close(DWORD limitMs, const bool* alive)
@@ -364,6 +366,8 @@ BOOL CWMMetadataReader::ReadFileInfo(const wchar_t* path, MediaFileInfo* info, B
         }
     } comScope{SUCCEEDED(com)};
 
+    if (m_alive)
+        return FALSE; // already reading (called again from a message dispatched by the wait)
     bool alive = true;
     struct AliveScope {
         CWMMetadataReader* self;
@@ -374,8 +378,6 @@ BOOL CWMMetadataReader::ReadFileInfo(const wchar_t* path, MediaFileInfo* info, B
                 self->m_alive = nullptr;
         }
     } aliveScope{this, &alive};
-    if (m_alive)
-        return FALSE; // already reading (called again from a message dispatched by the wait)
     m_alive = &alive;
 
     ReaderSession session;

@@ -9,6 +9,10 @@ using namespace media_bytes;
 
 namespace {
 
+struct FolderCleanup {
+    ~FolderCleanup() { RemoveTestFolder(); }
+} g_folderCleanup;
+
 struct Entry {
     std::wstring length, title, fileName;
 };

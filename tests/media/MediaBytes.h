@@ -195,17 +195,37 @@ inline std::string Wav(DWORD milliseconds)
            Le16(2) + Le16(16) + "data" + Le32(bytes) + std::string(bytes, '\0');
 }
 
+inline std::wstring TestFolderPath()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"qy_media_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+}
+
 // A fresh folder per test program under the temporary folder; files are written into it.
 inline std::wstring TestFolder()
 {
     static std::wstring folder = [] {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        std::wstring path = std::wstring(temp) + L"qy_media_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        const std::wstring path = TestFolderPath();
         CreateDirectoryW(path.c_str(), nullptr);
         return path;
     }();
     return folder;
+}
+
+// Removes the folder with whatever a failed test left in it.
+inline void RemoveTestFolder()
+{
+    const std::wstring folder = TestFolderPath();
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            DeleteFileW((folder + found.cFileName).c_str());
+        while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
 }
 
 inline std::wstring WriteTestFile(const std::wstring& name, const std::string& bytes)

@@ -48,6 +48,9 @@ std::string Id3Texts(int major, int encoding, const std::wstring& title, const s
 HWND g_window = nullptr;
 int g_dispatched = 0;
 CWMMetadataReader* g_victim = nullptr;
+CWMMetadataReader* g_reenter = nullptr;
+BOOL g_reenterResult = TRUE;
+std::wstring g_reenterPath;
 
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -56,6 +59,12 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (g_victim) {
             delete g_victim;
             g_victim = nullptr;
+        }
+        if (g_reenter) {
+            MediaFileInfo info;
+            BOOL truncated = FALSE;
+            g_reenterResult = g_reenter->ReadFileInfo(g_reenterPath.c_str(), &info, &truncated);
+            g_reenter = nullptr;
         }
         return 0;
     }
@@ -76,6 +85,7 @@ protected:
         ASSERT_NE(nullptr, g_window);
         g_dispatched = 0;
         g_victim = nullptr;
+        g_reenter = nullptr;
     }
     void TearDown() override
     {
@@ -265,6 +275,23 @@ TEST_F(MediaWindowTest, ReaderDestroyedDuringTheWait)
     EXPECT_TRUE(next.ReadFileInfo(path.c_str(), &info, &truncated));
     EXPECT_STREQ(L"Gone", info.title);
     DeleteFileW(path.c_str());
+}
+
+TEST_F(MediaWindowTest, ReadingAgainDuringTheWaitIsRefused)
+{
+    g_reenterPath = WriteTestFile(L"again.mp3", Id3Texts(3, kLatin1, L"Again", L"A", L"", L"") + Mp3Frames(100));
+    CWMMetadataReader reader;
+    g_reenter = &reader;
+    PostMessageW(g_window, WM_APP, 0, 0);
+    MediaFileInfo info;
+    BOOL truncated = FALSE;
+    EXPECT_TRUE(reader.ReadFileInfo(g_reenterPath.c_str(), &info, &truncated));
+    EXPECT_EQ(1, g_dispatched);
+    EXPECT_FALSE(g_reenterResult);
+    EXPECT_STREQ(L"Again", info.title);
+    // And afterwards the reader reads again.
+    EXPECT_TRUE(reader.ReadFileInfo(g_reenterPath.c_str(), &info, &truncated));
+    DeleteFileW(g_reenterPath.c_str());
 }
 
 TEST_F(MediaWindowTest, PumpedWait)
