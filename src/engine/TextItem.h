@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/LayoutItem.h"
-
-struct ITitleHost;
+#include "engine/TitleHost.h"
 
 // Path modes of text and track-list items.
 enum : int { kCurveNone = 0, kCurveStraight = 1, kCurveArc = 2, kCurveSpiral = 3 };
@@ -69,6 +68,8 @@ public:
 
 private:
     int DrawCurved(HDC dc);
+    void ReleaseHost();
+    void PushStylesToHost();
 
     RECT m_box = {};
     RECT m_hitBox = {};
@@ -83,6 +84,28 @@ private:
     ITitleHost* m_host = nullptr;
     HMODULE m_hostLibrary = nullptr;
 };
+
+// The title host of one item: made through the library's export, initialised, and its
+// blocks read into blocks; null when the library or the export is missing.
+ITitleHost* CreateItemHost(HMODULE library, ItemStyleBlocks* blocks);
+void ReleaseItemHost(HMODULE library, ITitleHost* host);
+// The values an item takes from style blocks (not the whole blocks); null blocks are skipped.
+void CopySelectedStyles(ItemStyleBlocks* blocks, const void* a, const void* b, const void* c, const void* d,
+                        const void* e);
+void PushStylesToHost(ITitleHost* host, const ItemStyleBlocks& blocks);
+// Glyph margin of curved text: room for italic overhang, shadow, border and bold.
+float CurvedGlyphMargin(const ItemStyleBlocks& blocks);
+// Angle in degrees one glyph of width w and height h takes on a circle of radius r; the ratio
+// is clamped so a glyph wider than the circle gives 90, never NaN. Callers skip r <= h.
+double GlyphAngle(double w, double h, double r);
+// Places the host's line 0 as one glyph on the circle (angle theta in degrees, sign +1 on the
+// upper arc, -1 on the lower arc, radius at the glyph's top r, height used for the lower arc
+// h) and renders it into the context with margin p; the result of RenderHostToDC.
+int RenderCurvedGlyph(HDC dc, ITitleHost* host, double cx, double cy, double r, double h, double theta, int sign,
+                      float p);
+// Bounding box of the ring between r - h and r from angle a to angle b (degrees, the curved
+// text's convention), in pixels.
+RECT RingSectorBounds(double cx, double cy, double r, double h, double a, double b);
 
 // Renders the host's current line into rect of the context: 0 for success or an empty
 // rectangle, 1 when the work bitmap cannot be made.

@@ -85,9 +85,17 @@ private:
     int DrawParagraph(HDC dc, const std::vector<std::wstring>& lines, const RECT& rect);
     int DrawArcs(HDC dc, int first, int count);
     BOOL AppendWord(const std::wstring& word, float width);
+    void WrapRows(const std::vector<std::wstring>& rows, float textTop, float textLeft, float textRight, float R);
+    float AvailableWidth(float y, float lineHeight, float textLeft, float textRight, float R) const;
+    float LineHeight();
 
     ItemStyleBlocks m_styles = {};
     std::vector<std::wstring> m_rows;
+    // Scale the cached rows were wrapped at: rows wrapped for the screen do not fit a print.
+    double m_rowsScale = 0.0;
+    std::vector<std::wstring> m_rowsSource;
+    RECT m_rowsRect = {};
+    float m_paragraphY = 0.0f;
     RECT m_box = {};
     RECT m_limitBox = {};
     RECT m_textRect = {};
