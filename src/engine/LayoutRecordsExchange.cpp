@@ -1,5 +1,6 @@
 #include "engine/LayoutRecordsExchange.h"
 
+#include "engine/GdiHandles.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
@@ -215,11 +216,12 @@ HRESULT LoadFromTemplate(CLabelLayout* layout, CLayoutTemplateManager* templates
     hr = layout->InitPageSize(layout->GetLabelKind());
     if (FAILED(hr))
         return hr;
-    HDC screen = GetDC(nullptr);
-    if (!screen)
-        return E_FAIL;
-    hr = layout->Create(screen, layout->GetPageWidth(), layout->GetPageHeight(), layout->GetLabelKind());
-    ReleaseDC(nullptr, screen);
+    {
+        CScreenDC screen;
+        if (!screen.Get())
+            return E_FAIL;
+        hr = layout->Create(screen.Get(), layout->GetPageWidth(), layout->GetPageHeight(), layout->GetLabelKind());
+    }
     if (FAILED(hr))
         return hr;
     layout->UpdateDiscGeometry();
