@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/LayoutItem.h"
+#include "engine/LayoutRecordsExchange.h"
+#include "engine/TextItem.h"
+
 #include <memory>
 
 #include "DocTestSupport.h"
@@ -268,6 +272,102 @@ TEST_F(ProjectFileTest, TrackElementsBeyondTheLimitAreIgnored)
     ASSERT_EQ(S_OK, doc.LoadProject(path.c_str()));
     ASSERT_EQ(999u, doc.m_Tracks.size());
     EXPECT_STREQ(L"t998", doc.m_Tracks.back().title);
+}
+
+void CreateCanvas(CLabelLayout& layout, int kind)
+{
+    layout.SetLabelKind(kind);
+    ASSERT_EQ(S_OK, layout.InitPageSize(kind));
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(S_OK, layout.Create(screen, layout.GetPageWidth(), layout.GetPageHeight(), kind));
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)
+{
+    CQuilloryDoc& doc = *m_doc;
+    CreateCanvas(doc.m_Layout, kDiscLabel);
+    CaptionInfo title;
+    title.type = kCaptionTitle;
+    title.box.left = -150;
+    title.box.top = 1500;
+    title.box.width = 9000;
+    title.box.height = 1800;
+    title.font.styles.face.enabled = TRUE;
+    title.font.styles.face.colour = 0x0000FF;
+    lstrcpyW(title.font.styles.font.face, L"Liberation Sans");
+    title.font.styles.font.pointSize = 20.0f;
+    lstrcpyW(title.text.text, L"Title \u65e5\u672c");
+    title.text.curving = kCurveStraight;
+    ASSERT_LE(0, AddTextFromTemplate(&doc.m_Layout, &title));
+    DecorationInfo ring;
+    ring.shape = kShapeEllipse;
+    ring.color = 0x0000FF;
+    ring.box.left = 200;
+    ring.box.top = 200;
+    ring.box.width = 11600;
+    ring.box.height = 11600;
+    ring.box.zOrder = 1;
+    ASSERT_LE(0, AddShapeFromTemplate(&doc.m_Layout, &ring));
+    ASSERT_EQ(2, doc.m_Layout.GetItemCount());
+
+    const std::wstring first = m_folder.File(L"layout1.qyp");
+    ASSERT_EQ(S_OK, doc.SaveProject(first.c_str()));
+    const std::string bytes = ReadFileBytes(first);
+    EXPECT_NE(std::string::npos, bytes.find("<LAYOUT version=\"1.0\">"));
+    EXPECT_NE(std::string::npos, bytes.find("4294967146")); // left -150
+
+    CQuilloryDoc reopened;
+    CreateCanvas(reopened.m_Layout, kDiscLabel);
+    ASSERT_EQ(S_OK, reopened.LoadProject(first.c_str()));
+    ASSERT_EQ(2, reopened.m_Layout.GetItemCount());
+    EXPECT_EQ(kItemText, reopened.m_Layout.GetItemTypeAt(0, nullptr));
+    EXPECT_EQ(kItemShape, reopened.m_Layout.GetItemTypeAt(1, nullptr));
+    // Loaded items are the job's own: a later design choice must not rebuild them.
+    EXPECT_TRUE(reopened.m_Layout.IsModified());
+
+    const std::wstring second = m_folder.File(L"layout2.qyp");
+    ASSERT_EQ(S_OK, reopened.SaveProject(second.c_str()));
+    EXPECT_EQ(bytes, ReadFileBytes(second));
+}
+
+TEST_F(ProjectFileTest, EveryLabelKindIsStoredByItsWord)
+{
+    const char* words[] = {"FRONT_COVER", "REAR_COVER", "DISC_LABEL", "MINI_DISC_LABEL", "INLAY", "LIGHTSCRIBE_DISC",
+                           "LABELFLASH_DISC"};
+    for (int kind = kFrontCover; kind <= kLabelFlashDisc; ++kind) {
+        SCOPED_TRACE(words[kind]);
+        m_doc->m_nLabelKind = kind;
+        const std::wstring path = m_folder.File(L"kind.qyp");
+        ASSERT_EQ(S_OK, m_doc->SaveProject(path.c_str()));
+        EXPECT_NE(std::string::npos, ReadFileBytes(path).find(std::string("printout=\"") + words[kind] + "\""));
+        CQuilloryDoc reopened;
+        reopened.m_nLabelKind = kFrontCover == kind ? kInlay : kFrontCover;
+        ASSERT_EQ(S_OK, reopened.LoadProject(path.c_str()));
+        EXPECT_EQ(kind, reopened.m_nLabelKind);
+    }
+}
+
+TEST_F(ProjectFileTest, AFailedSaveSaysSoAndLeavesTheOldFile)
+{
+    const std::wstring path = m_folder.File(L"locked.qyp");
+    WriteUtf8File(path, "<PROJECT version=\"1.0.00\"/>");
+    const std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    FillJob(*m_doc);
+    m_doc->MarkModified();
+    {
+        CBoxAnswerer answer(IDOK);
+        EXPECT_FALSE(m_doc->OnSaveDocument(path.c_str()));
+        EXPECT_TRUE(answer.Seen());
+    }
+    EXPECT_FALSE(m_doc->m_bCleanSinceSave);
+    EXPECT_FALSE(m_doc->m_bSavedOrOpened);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(before, ReadFileBytes(path));
+    // The job itself is as it was.
+    EXPECT_EQ(3u, m_doc->m_Tracks.size());
+    EXPECT_EQ(-5, m_doc->m_nOffsetX);
 }
 
 TEST(DateText, DayMustExistInItsMonth)
