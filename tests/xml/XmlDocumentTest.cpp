@@ -448,3 +448,46 @@ TEST_F(XmlFiles, PlainFilesInTheirDeclaredEncodings)
     CXmlDocument doc;
     EXPECT_NE(S_OK, doc.Load(L"http://127.0.0.1:9/project.qyp"));
 }
+
+TEST(XmlTypedWriters, ValuesReadBackAsWritten)
+{
+    CXmlDocument doc;
+    IXMLDOMElement* root = nullptr;
+    ASSERT_EQ(S_OK, doc.CreateElement(L"PRINTER", &root));
+    ASSERT_EQ(S_OK, doc.AppendChild(root));
+    ASSERT_EQ(S_OK, SetAttributeInt(root, L"x_offset", -5));
+    ASSERT_EQ(S_OK, SetAttributeInt(root, L"copies", 3));
+    ASSERT_EQ(S_OK, SetAttributeUInt(root, L"unsigned", 4294967291u));
+    ASSERT_EQ(S_OK, SetAttributeBool(root, L"outline", TRUE));
+    ASSERT_EQ(S_OK, SetAttributeBool(root, L"hide", FALSE));
+    ASSERT_EQ(S_OK, SetAttributeColour(root, L"colour", 0x0000FF));
+    EXPECT_EQ(E_INVALIDARG, SetAttributeBool(nullptr, L"x", TRUE));
+    root->Release();
+    std::string bytes;
+    ASSERT_EQ(S_OK, doc.SaveToBytes(bytes));
+    for (const char* text : {"x_offset=\"18446744073709551611\"", "copies=\"3\"", "unsigned=\"4294967291\"",
+                             "outline=\"TRUE\"", "hide=\"FALSE\"", "colour=\"#0000ff\""})
+        EXPECT_NE(std::string::npos, bytes.find(text)) << text << " in " << bytes;
+
+    CXmlDocument reader;
+    ASSERT_EQ(S_OK, reader.LoadFromMemory(bytes.data(), bytes.size()));
+    IXMLDOMNode* printer = reader.SelectNode(L"PRINTER");
+    ASSERT_NE(nullptr, printer);
+    ASSERT_EQ(S_OK, reader.AttachAttributes(printer));
+    printer->Release();
+    int offset = 0, copies = 0, unsignedAsInt = 0;
+    UINT colour = 0;
+    BOOL outline = FALSE, hide = TRUE;
+    EXPECT_EQ(S_OK, reader.GetAttributeInt(L"x_offset", &offset));
+    EXPECT_EQ(S_OK, reader.GetAttributeInt(L"copies", &copies));
+    EXPECT_EQ(S_OK, reader.GetAttributeInt(L"unsigned", &unsignedAsInt));
+    EXPECT_EQ(S_OK, reader.GetAttributeUInt(L"colour", &colour));
+    EXPECT_EQ(S_OK, reader.GetAttributeBool(L"outline", &outline));
+    EXPECT_EQ(S_OK, reader.GetAttributeBool(L"hide", &hide));
+    EXPECT_EQ(-5, offset);
+    EXPECT_EQ(3, copies);
+    EXPECT_EQ(-5, unsignedAsInt);
+    EXPECT_EQ(0xFFu, colour);
+    EXPECT_TRUE(outline);
+    EXPECT_FALSE(hide);
+}
