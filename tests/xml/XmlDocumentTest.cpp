@@ -384,13 +384,18 @@ TEST_F(XmlFiles, ScrambledLoadLeavesNoPlainCopy)
 {
     wchar_t temp[MAX_PATH];
     ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const size_t before = ListFolder(temp).size();
+    // Other test programs may use the temporary folder meanwhile; plain copies would be "~DE*".
+    auto plainCopies = [&temp] {
+        size_t n = 0;
+        for (const auto& name : ListFolder(temp))
+            n += name.compare(0, 3, L"~DE") == 0;
+        return n;
+    };
+    const size_t before = plainCopies();
     CLayoutTemplateFile doc;
     EXPECT_EQ(S_OK, doc.LoadScrambled(WriteScrambled(L"good.qyl", kSample).c_str()));
     EXPECT_EQ(QY_E_XML_PARSE, doc.LoadScrambled(WriteScrambled(L"bad.qyl", "<LAYOUT>").c_str()));
-    EXPECT_EQ(before, ListFolder(temp).size());
-    for (const auto& name : ListFolder(temp))
-        EXPECT_NE(0, name.compare(0, 3, L"~DE")) << "leftover";
+    EXPECT_EQ(before, plainCopies());
     EXPECT_EQ(0u, StrayFiles({L"good.qyl", L"bad.qyl"}));
 }
 
