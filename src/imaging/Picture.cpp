@@ -185,6 +185,14 @@ BOOL CPicture::Load(const wchar_t* path, int maxWidth, int maxHeight)
     return TRUE;
 }
 
+HBITMAP CPicture::Detach()
+{
+    HBITMAP bitmap = m_bitmap;
+    m_bitmap = nullptr;
+    Free();
+    return bitmap;
+}
+
 BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
 {
     if (!m_bitmap || !dc)
