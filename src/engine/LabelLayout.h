@@ -124,9 +124,10 @@ public:
     POINT GetDiscCentre() const;
 
     // Background and rendering
-    // Loads a background picture (null: the stored one again) and fits it to the page; the
-    // picture's bitmap, or null with the previous background kept.
-    HBITMAP LoadBackgroundImage(const wchar_t* path, HDC dc);
+    // Loads a background picture (null: the stored one again) and fits it to the page; FALSE
+    // keeps the previous background. The picture as loaded is GetBackgroundBitmap.
+    BOOL LoadBackgroundImage(const wchar_t* path, HDC dc);
+    HBITMAP GetBackgroundBitmap() const { return m_backgroundBitmap.Get(); }
     HRESULT SetFillMode(int mode);
     int GetFillMode() const { return m_fillMode; }
     const wchar_t* GetBackgroundPath() const { return m_backgroundPath; }

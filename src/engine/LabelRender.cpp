@@ -83,7 +83,7 @@ BOOL DrawBitmapInRegion(HDC dc, int x, int y, int w, int h, HRGN region, HBITMAP
     return MaskBlt(dc, x, y, w, h, stretchedDc.Get(), 0, 0, mask.Get(), 0, 0, kCopyWhereMaskIsWhite);
 }
 
-HBITMAP CLabelLayout::LoadBackgroundImage(const wchar_t* path, HDC dc)
+BOOL CLabelLayout::LoadBackgroundImage(const wchar_t* path, HDC dc)
 {
     std::wstring file;
     if (path)
@@ -91,7 +91,7 @@ HBITMAP CLabelLayout::LoadBackgroundImage(const wchar_t* path, HDC dc)
     else if (m_backgroundColour == CLR_INVALID)
         file = m_backgroundPath;
     if (file.empty())
-        return nullptr;
+        return FALSE;
     CScreenDC screen;
     if (!dc)
         dc = screen.Get();
@@ -100,14 +100,14 @@ HBITMAP CLabelLayout::LoadBackgroundImage(const wchar_t* path, HDC dc)
         // Loaded aside and swapped in only once it worked, so a bad file keeps the old picture.
         CPicture picture;
         if (!picture.Load(file.c_str(), kMaxBackgroundPixels, kMaxBackgroundPixels))
-            return nullptr;
+            return FALSE;
         m_backgroundBitmap.Reset(picture.Detach());
     }
     wcsncpy(m_backgroundPath, file.c_str(), 259);
     m_backgroundPath[259] = L'\0';
     m_backgroundColour = CLR_INVALID;
     SetBackgroundBitmap(m_backgroundBitmap.Get(), dc);
-    return m_backgroundBitmap.Get();
+    return TRUE;
 }
 
 HRESULT CLabelLayout::SetFillMode(int mode)

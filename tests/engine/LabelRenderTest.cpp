@@ -57,7 +57,7 @@ TEST_F(LabelRenderTest, FitShowsAWidePictureWholeAndCropFillsThePage)
     Start(kFrontCover);
     const std::wstring wide = Solid(L"wide.bmp", 400, 200, kRed);
     layout.SetFillMode(kFillFit);
-    ASSERT_NE(layout.LoadBackgroundImage(wide.c_str(), nullptr), nullptr);
+    ASSERT_TRUE(layout.LoadBackgroundImage(wide.c_str(), nullptr));
     auto fit = Render();
     EXPECT_EQ(fit->Pixel(pw / 2, ph / 8), kWhite);
     EXPECT_EQ(fit->Pixel(pw / 2, ph / 2), kRed);
@@ -78,7 +78,7 @@ TEST_F(LabelRenderTest, TileRepeatsThePictureUnscaledAndOtherModesCentreIt)
     const std::wstring tile = Picture(L"tile.bmp", 1000, 1000,
                                       [](int x, int y) { return x < 10 && y < 10 ? RGB(0, 0, 200) : RGB(0, 150, 0); });
     layout.SetFillMode(kFillTile);
-    ASSERT_NE(layout.LoadBackgroundImage(tile.c_str(), nullptr), nullptr);
+    ASSERT_TRUE(layout.LoadBackgroundImage(tile.c_str(), nullptr));
     auto tiled = Render();
     int marks = 0;
     for (int y = 0; y < ph; y += 1000) {
@@ -91,7 +91,7 @@ TEST_F(LabelRenderTest, TileRepeatsThePictureUnscaledAndOtherModesCentreIt)
 
     const std::wstring small = Solid(L"small.bmp", 200, 100, kRed);
     layout.SetFillMode(7);
-    ASSERT_NE(layout.LoadBackgroundImage(small.c_str(), nullptr), nullptr);
+    ASSERT_TRUE(layout.LoadBackgroundImage(small.c_str(), nullptr));
     auto centred = Render();
     EXPECT_EQ(centred->CountPixels(kRed), 200 * 100);
     EXPECT_EQ(centred->Pixel(pw / 2 - 100, ph / 2 - 50), kRed);
@@ -106,7 +106,7 @@ TEST_F(LabelRenderTest, OutsideTheDiscAndInTheHoleIsGreyOrWhite)
 {
     Start(kDiscLabel);
     layout.SetFillMode(kFillStretch);
-    ASSERT_NE(layout.LoadBackgroundImage(Solid(L"red.bmp", 50, 50, kRed).c_str(), nullptr), nullptr);
+    ASSERT_TRUE(layout.LoadBackgroundImage(Solid(L"red.bmp", 50, 50, kRed).c_str(), nullptr));
     for (BOOL white : {FALSE, TRUE}) {
         SCOPED_TRACE(white);
         auto canvas = Render(white);
@@ -218,13 +218,13 @@ TEST_F(LabelRenderTest, ABackgroundThatCannotBeReadKeepsThePreviousOne)
     Start(kFrontCover);
     const std::wstring red = Solid(L"red.bmp", 30, 30, kRed);
     EXPECT_EQ(layout.SetFillMode(kFillStretch), S_FALSE); // already the mode
-    ASSERT_NE(layout.LoadBackgroundImage(red.c_str(), nullptr), nullptr);
+    ASSERT_TRUE(layout.LoadBackgroundImage(red.c_str(), nullptr));
     const std::wstring broken = folder.File(L"broken.jpg");
     FILE* f = _wfopen(broken.c_str(), L"wb");
     fputs("not a picture", f);
     fclose(f);
-    EXPECT_EQ(layout.LoadBackgroundImage(broken.c_str(), nullptr), nullptr);
-    EXPECT_EQ(layout.LoadBackgroundImage(folder.File(L"missing.png").c_str(), nullptr), nullptr);
+    EXPECT_FALSE(layout.LoadBackgroundImage(broken.c_str(), nullptr));
+    EXPECT_FALSE(layout.LoadBackgroundImage(folder.File(L"missing.png").c_str(), nullptr));
     EXPECT_EQ(std::wstring(layout.GetBackgroundPath()), red);
     EXPECT_EQ(Render()->CountPixels(kRed), pw * ph);
     // Changing the mode refits the same picture.
