@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/LabelLayout.h"
+#include "project/PaperTemplates.h"
 
 POINT CLabelLayout::GetDiscCentre() const
 {
@@ -77,4 +78,44 @@ RECT* CLabelLayout::GetHoleRect(RECT* out, int mode) const
     if (out)
         GetDiscRect(m_hole, out, mode);
     return out;
+}
+
+HRESULT CLabelLayout::UpdateDiscGeometry()
+{
+    if (!m_paperTemplates)
+        return E_FAIL;
+    if (!IsDiscShapedKind(m_labelKind))
+        return S_FALSE;
+    SetDiscRadii(6000, 1500);
+    int count = 0;
+    const HRESULT hr = m_paperTemplates->GetLabelCount(&count);
+    if (FAILED(hr) || count == 0)
+        return hr;
+    for (int i = 0; i < count; ++i) {
+        LabelInfo* label = nullptr;
+        if (FAILED(m_paperTemplates->GetLabel(i, &label)) || !label)
+            continue;
+        switch (m_labelKind) {
+        case kDiscLabel:
+        case kMiniDiscLabel:
+            if (label->kind == m_labelKind) {
+                SetDiscRadii(label->outline.width / 2, label->hole.width / 2);
+                return S_OK;
+            }
+            break;
+        case kLightScribeDisc:
+            // LightScribe media have one fixed geometry, whatever the paper says.
+            SetDiscRadii(5870, 2380);
+            return S_OK;
+        case kLabelFlashDisc: {
+            const int w = label->outline.width;
+            const int h = label->outline.height;
+            SetDiscRadiiFromWidths(w, h, (25 * w) / 58, (25 * h) / 58);
+            return S_OK;
+        }
+        default:
+            break;
+        }
+    }
+    return S_FALSE;
 }

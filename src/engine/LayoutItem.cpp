@@ -141,8 +141,9 @@ void CImageItem::SetBox(const RECT& box, int horzAlign, int vertAlign)
 
 int CImageItem::MaxPicturePixels()
 {
-    // The largest page (the inlay, 150 mm) at 1200 dpi; more pixels can never reach the paper.
-    return MulDiv(15000, 1200, 2540);
+    // A picture box never exceeds 12000 units (120 mm); at 1200 dpi that is 5669 pixels, and
+    // more can never reach the paper.
+    return MulDiv(kPictureBoxLimit, 1200, 2540);
 }
 
 BOOL CImageItem::Load(const wchar_t* path, BOOL sizeFromPicture)

@@ -106,6 +106,8 @@ public:
     const std::wstring& GetPath() const { return m_path; }
     BOOL HasPicture() const { return m_picture.IsLoaded(); }
     const CPicture& GetPicture() const { return m_picture; }
+    // Largest picture side worth holding: the largest box printed at 1200 dpi.
+    static int MaxPicturePixels();
 
     void GetBounds(RECT* out) const;
     // E_FAIL without a picture or when painting fails, else 0.
@@ -114,9 +116,6 @@ public:
     BOOL GetRegions(std::vector<RECT>* list, double sx, double sy) override;
 
 private:
-    // Largest picture worth holding: the biggest label printed at 1200 dpi.
-    static int MaxPicturePixels();
-
     RECT m_box = {};
     int m_horzAlign = 0;
     int m_vertAlign = 0;

@@ -32,6 +32,12 @@ public:
         DWORD got = 0;
         return ReadFile(m_file, buffer, size, &got, nullptr) && got == size;
     }
+    // Up to size bytes; the number read.
+    DWORD ReadSome(void* buffer, DWORD size)
+    {
+        DWORD got = 0;
+        return ReadFile(m_file, buffer, size, &got, nullptr) ? got : 0;
+    }
     bool Skip(LONG size) { return SetFilePointer(m_file, size, nullptr, FILE_CURRENT) != INVALID_SET_FILE_POINTER; }
 
 private:
@@ -106,16 +112,18 @@ BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height)
         if (!JpegSize(file, &w, &h))
             return FALSE;
     } else {
-        if (!file.Read(head + 2, 24))
+        // Short files (a tiny GIF) still have their size in the first ten bytes.
+        const DWORD got = 2 + file.ReadSome(head + 2, 24);
+        if (got < 10)
             return FALSE;
         static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-        if (memcmp(head, kPng, 8) == 0 && memcmp(head + 12, "IHDR", 4) == 0) {
+        if (got >= 24 && memcmp(head, kPng, 8) == 0 && memcmp(head + 12, "IHDR", 4) == 0) {
             w = static_cast<int>((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19]);
             h = static_cast<int>((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23]);
         } else if (memcmp(head, "GIF87a", 6) == 0 || memcmp(head, "GIF89a", 6) == 0) {
             w = static_cast<int>(Little16(head + 6));
             h = static_cast<int>(Little16(head + 8));
-        } else if (head[0] == 'B' && head[1] == 'M') {
+        } else if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
             if (Little32(head + 14) == 12) {
                 w = static_cast<int>(Little16(head + 18));
                 h = static_cast<int>(Little16(head + 20));

@@ -373,28 +373,28 @@ int IsFolderWritable(const wchar_t* path)
 
 namespace {
 
-struct ConversionSpec {
+struct Conversion {
     bool left = false, plus = false, space = false, zero = false, alt = false;
     int width = -1;
     int precision = -1;
     wchar_t conversion = 0;
 };
 
-std::wstring Pad(std::wstring body, const ConversionSpec& spec, size_t signLength = 0)
+std::wstring Pad(std::wstring body, const Conversion& conv, size_t signLength = 0)
 {
-    if (spec.width < 0 || body.size() >= static_cast<size_t>(spec.width))
+    if (conv.width < 0 || body.size() >= static_cast<size_t>(conv.width))
         return body;
-    const size_t fill = spec.width - body.size();
-    if (spec.left)
+    const size_t fill = conv.width - body.size();
+    if (conv.left)
         return body + std::wstring(fill, L' ');
-    if (spec.zero)
+    if (conv.zero)
         return body.insert(signLength, fill, L'0');
     return std::wstring(fill, L' ') + body;
 }
 
-std::wstring FormatInteger(const MessageArg& arg, ConversionSpec spec)
+std::wstring FormatInteger(const MessageArg& arg, Conversion conv)
 {
-    const wchar_t c = spec.conversion;
+    const wchar_t c = conv.conversion;
     const bool isSigned = c == L'd' || c == L'i';
     bool negative = false;
     unsigned long long magnitude = 0;
@@ -414,53 +414,53 @@ std::wstring FormatInteger(const MessageArg& arg, ConversionSpec spec)
     std::wstring text;
     for (unsigned long long m = magnitude; m; m /= base)
         text.insert(text.begin(), digits[m % base]);
-    if (spec.precision >= 0) {
-        if (text.size() < static_cast<size_t>(spec.precision))
-            text.insert(0, spec.precision - text.size(), L'0');
-        spec.zero = false;
+    if (conv.precision >= 0) {
+        if (text.size() < static_cast<size_t>(conv.precision))
+            text.insert(0, conv.precision - text.size(), L'0');
+        conv.zero = false;
     } else if (text.empty()) {
         text = L"0";
     }
     std::wstring sign;
     if (negative)
         sign = L"-";
-    else if (isSigned && spec.plus)
+    else if (isSigned && conv.plus)
         sign = L"+";
-    else if (isSigned && spec.space)
+    else if (isSigned && conv.space)
         sign = L" ";
-    if (spec.alt && magnitude != 0 && base == 16)
+    if (conv.alt && magnitude != 0 && base == 16)
         sign += c == L'x' ? L"0x" : L"0X";
-    if (spec.alt && base == 8 && (text.empty() || text[0] != L'0'))
+    if (conv.alt && base == 8 && (text.empty() || text[0] != L'0'))
         text.insert(0, 1, L'0');
-    return Pad(sign + text, spec, sign.size());
+    return Pad(sign + text, conv, sign.size());
 }
 
-std::wstring FormatReal(double value, const ConversionSpec& spec)
+std::wstring FormatReal(double value, const Conversion& conv)
 {
     char format[32];
-    snprintf(format, sizeof(format), "%%%s%s%s%s%s.*%c", spec.left ? "-" : "", spec.plus ? "+" : "",
-             spec.space ? " " : "", spec.zero ? "0" : "", spec.alt ? "#" : "", static_cast<char>(spec.conversion));
+    snprintf(format, sizeof(format), "%%%s%s%s%s%s.*%c", conv.left ? "-" : "", conv.plus ? "+" : "",
+             conv.space ? " " : "", conv.zero ? "0" : "", conv.alt ? "#" : "", static_cast<char>(conv.conversion));
     char text[512];
-    const int n = snprintf(text, sizeof(text), format, spec.precision < 0 ? 6 : std::min(spec.precision, 100), value);
+    const int n = snprintf(text, sizeof(text), format, conv.precision < 0 ? 6 : std::min(conv.precision, 100), value);
     if (n < 0)
         return std::wstring();
     std::wstring result(text, text + std::min<size_t>(n, sizeof(text) - 1));
-    return Pad(result, ConversionSpec{spec.left, false, false, false, false, spec.width, -1, 0});
+    return Pad(result, Conversion{conv.left, false, false, false, false, conv.width, -1, 0});
 }
 
-std::wstring FormatArgument(const MessageArg& arg, const ConversionSpec& spec)
+std::wstring FormatArgument(const MessageArg& arg, const Conversion& conv)
 {
-    const wchar_t c = spec.conversion;
+    const wchar_t c = conv.conversion;
     if (c == L's' || c == L'S') {
         if (arg.kind == MessageArg::kText) {
             std::wstring text = arg.text;
-            if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-                text.resize(spec.precision);
-            ConversionSpec pad = spec;
+            if (conv.precision >= 0 && text.size() > static_cast<size_t>(conv.precision))
+                text.resize(conv.precision);
+            Conversion pad = conv;
             pad.zero = false;
             return Pad(text, pad);
         }
-        ConversionSpec asNumber = spec;
+        Conversion asNumber = conv;
         asNumber.conversion = arg.kind == MessageArg::kUnsigned ? L'u' : L'd';
         if (arg.kind == MessageArg::kReal) {
             asNumber.conversion = L'g';
@@ -470,13 +470,13 @@ std::wstring FormatArgument(const MessageArg& arg, const ConversionSpec& spec)
     }
     if (arg.kind == MessageArg::kText) {
         // A text passed for a number is shown as the text, never read as a number.
-        ConversionSpec pad = spec;
+        Conversion pad = conv;
         pad.zero = false;
         return Pad(arg.text, pad);
     }
     if (c == L'c' || c == L'C') {
         const wchar_t ch = static_cast<wchar_t>(arg.kind == MessageArg::kReal ? 0 : arg.unumber & 0xFFFF);
-        ConversionSpec pad = spec;
+        Conversion pad = conv;
         pad.zero = false;
         return ch ? Pad(std::wstring(1, ch), pad) : Pad(std::wstring(), pad);
     }
@@ -484,14 +484,14 @@ std::wstring FormatArgument(const MessageArg& arg, const ConversionSpec& spec)
         const double value = arg.kind == MessageArg::kReal ? arg.real
                              : arg.kind == MessageArg::kNumber ? static_cast<double>(arg.number)
                                                                : static_cast<double>(arg.unumber);
-        return FormatReal(value, spec);
+        return FormatReal(value, conv);
     }
     if (arg.kind == MessageArg::kReal) {
-        ConversionSpec asReal = spec;
+        Conversion asReal = conv;
         asReal.conversion = L'g';
         return FormatReal(arg.real, asReal);
     }
-    ConversionSpec integer = spec;
+    Conversion integer = conv;
     if (c == L'p') {
         integer.conversion = L'X';
         if (integer.precision < 0)
@@ -521,13 +521,13 @@ std::wstring FormatMessageText(const wchar_t* format, std::initializer_list<Mess
             ++p;
             continue;
         }
-        ConversionSpec spec;
+        Conversion conv;
         for (;; ++p) {
-            if (*p == L'-') spec.left = true;
-            else if (*p == L'+') spec.plus = true;
-            else if (*p == L' ') spec.space = true;
-            else if (*p == L'0') spec.zero = true;
-            else if (*p == L'#') spec.alt = true;
+            if (*p == L'-') conv.left = true;
+            else if (*p == L'+') conv.plus = true;
+            else if (*p == L' ') conv.space = true;
+            else if (*p == L'0') conv.zero = true;
+            else if (*p == L'#') conv.alt = true;
             else break;
         }
         bool missing = false;
@@ -551,15 +551,15 @@ std::wstring FormatMessageText(const wchar_t* format, std::initializer_list<Mess
                 }
             }
         };
-        takeCount(spec.width);
-        if (spec.width < 0 && spec.width != -1) {
-            spec.left = true;
-            spec.width = -spec.width;
+        takeCount(conv.width);
+        if (conv.width < 0 && conv.width != -1) {
+            conv.left = true;
+            conv.width = -conv.width;
         }
         if (*p == L'.') {
             ++p;
-            spec.precision = 0;
-            takeCount(spec.precision);
+            conv.precision = 0;
+            takeCount(conv.precision);
         }
         // Length modifiers change nothing: every argument carries its own type.
         while (*p == L'h' || *p == L'l' || *p == L'L' || *p == L'w' || *p == L'z' || *p == L'j' || *p == L't' ||
@@ -569,8 +569,8 @@ std::wstring FormatMessageText(const wchar_t* format, std::initializer_list<Mess
             p += 3;
         else if (*p == L'I')
             ++p;
-        spec.conversion = *p;
-        if (!wcschr(L"diuxXocCsSeEfFgGp", spec.conversion) || spec.conversion == 0) {
+        conv.conversion = *p;
+        if (!wcschr(L"diuxXocCsSeEfFgGp", conv.conversion) || conv.conversion == 0) {
             // Not a conversion: keep the text as written.
             out.append(start, p - start);
             continue;
@@ -580,7 +580,7 @@ std::wstring FormatMessageText(const wchar_t* format, std::initializer_list<Mess
             out.append(start, p - start); // an argument that was not passed is never read
             continue;
         }
-        out += FormatArgument(*next++, spec);
+        out += FormatArgument(*next++, conv);
     }
     return out;
 }
@@ -697,24 +697,9 @@ BOOL GetFileVersionString(const wchar_t* file, wchar_t* buffer, size_t size)
     return CopyText(buffer, size, info.GetBlockValue(L"040904b0", L"FileVersion"));
 }
 
-void GetOSVersionName(std::wstring& text)
+std::wstring MakeOSVersionName(const OSVERSIONINFOEXW& info, BOOL extended, const wchar_t* productType)
 {
-    text.clear();
-    OSVERSIONINFOEXW info = {};
-    info.dwOSVersionInfoSize = sizeof(info);
-    bool extended = true;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
-        extended = false;
-        info = {};
-        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
-        if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
-            text = L"Unknown";
-            return;
-        }
-    }
-#pragma GCC diagnostic pop
+    std::wstring text;
     const DWORD major = info.dwMajorVersion;
     const DWORD minor = info.dwMinorVersion;
     const wchar_t* service = info.szCSDVersion;
@@ -739,7 +724,7 @@ void GetOSVersionName(std::wstring& text)
             text = L"Microsoft Windows Me ";
         }
         break;
-    case VER_PLATFORM_WIN32_NT: {
+    case VER_PLATFORM_WIN32_NT:
         if (major < 5)
             text = L"Microsoft Windows NT ";
         else if (major == 5 && minor == 0)
@@ -759,18 +744,13 @@ void GetOSVersionName(std::wstring& text)
                 text += L"Advanced Server ";
             else
                 text += L"Server ";
-        } else {
-            CRegistryKey key;
-            wchar_t product[80] = {};
-            if (key.Open(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 1) &&
-                key.QueryString(L"ProductType", product, sizeof(product))) {
-                if (_wcsicmp(product, L"WINNT") == 0)
-                    text += L"Professional ";
-                else if (_wcsicmp(product, L"LANMANNT") == 0)
-                    text += L"Server ";
-                else if (_wcsicmp(product, L"SERVERNT") == 0)
-                    text += L"Advanced Server ";
-            }
+        } else if (productType) {
+            if (_wcsicmp(productType, L"WINNT") == 0)
+                text += L"Professional ";
+            else if (_wcsicmp(productType, L"LANMANNT") == 0)
+                text += L"Server ";
+            else if (_wcsicmp(productType, L"SERVERNT") == 0)
+                text += L"Advanced Server ";
         }
         if (major > 4) {
             text += service;
@@ -780,10 +760,37 @@ void GetOSVersionName(std::wstring& text)
             text += version;
         }
         break;
-    }
     default:
         break;
     }
+    return text;
+}
+
+void GetOSVersionName(std::wstring& text)
+{
+    text.clear();
+    OSVERSIONINFOEXW info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    BOOL extended = TRUE;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
+        extended = FALSE;
+        info = {};
+        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+        if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
+            text = L"Unknown";
+            return;
+        }
+    }
+#pragma GCC diagnostic pop
+    wchar_t product[80] = {};
+    if (!extended && info.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        CRegistryKey key;
+        if (key.Open(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 1))
+            key.QueryString(L"ProductType", product, sizeof(product));
+    }
+    text = MakeOSVersionName(info, extended, product);
 }
 
 BOOL IsWindowsXP()

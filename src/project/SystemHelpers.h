@@ -129,6 +129,9 @@ private:
 };
 
 void GetOSVersionName(std::wstring& text);
+// The name for given version information; productType is the registry's "ProductType" text,
+// used only without the extended information.
+std::wstring MakeOSVersionName(const OSVERSIONINFOEXW& info, BOOL extended, const wchar_t* productType);
 BOOL IsWindowsXP();
 BOOL IsWindowsVista();
 BOOL IsWindows7();
@@ -145,11 +148,14 @@ template <class W, class = void> struct HasHwndMember : std::false_type {};
 template <class W>
 struct HasHwndMember<W, std::void_t<decltype(std::declval<const W&>().m_hWnd)>> : std::true_type {};
 
-// The handle of a window object: an HWND itself, an object with m_hWnd, or one with GetSafeHwnd().
+// The handle of a window object: an HWND itself, an object with m_hWnd, one with GetSafeHwnd(),
+// or a pointer to one of these (null: no window).
 template <class W> HWND WindowHandleOf(const W& window)
 {
     if constexpr (std::is_convertible_v<const W&, HWND>)
         return window;
+    else if constexpr (std::is_pointer_v<W>)
+        return window ? WindowHandleOf(*window) : nullptr;
     else if constexpr (HasHwndMember<W>::value)
         return window.m_hWnd;
     else

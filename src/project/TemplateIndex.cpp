@@ -1,5 +1,7 @@
 #include "project/TemplateIndex.h"
 
+#include "project/XmlDocument.h"
+
 
 #include <cwchar>
 #include <new>
@@ -102,6 +104,9 @@ HRESULT CTemplateIndex::GetIndexFilePath(int kind, const wchar_t* folder, wchar_
     path += LookupEnumName(g_paperLabelKindNames, kind);
     path += extension;
     wmemset(buffer, 0, 260);
+    // A cut path would name another file.
+    if (path.size() > 259)
+        return GetFailureCode();
     wcsncpy(buffer, path.c_str(), 259);
     return 0;
 }
@@ -209,4 +214,64 @@ HRESULT CTemplateIndex::ReadAllNames(const wchar_t* folder, int kind, int sub, B
         names.push_back(name);
     }
     return EndRead();
+}
+
+void CTemplateNode::Reset(IXMLDOMNode* node)
+{
+    if (m_node)
+        m_node->Release();
+    m_node = node;
+}
+
+namespace {
+
+IXMLDOMNode* SkipToElement(IXMLDOMNode* node)
+{
+    while (node) {
+        DOMNodeType type = NODE_INVALID;
+        if (SUCCEEDED(node->get_nodeType(&type)) && type == NODE_ELEMENT)
+            return node;
+        IXMLDOMNode* next = GetNextSiblingNode(node);
+        node->Release();
+        node = next;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+IXMLDOMNode* TemplateFirstChildElement(IXMLDOMNode* node)
+{
+    return node ? SkipToElement(GetFirstChildNode(node)) : nullptr;
+}
+
+IXMLDOMNode* TemplateNextSiblingElement(IXMLDOMNode* node)
+{
+    return node ? SkipToElement(GetNextSiblingNode(node)) : nullptr;
+}
+
+CTemplateAttributes::CTemplateAttributes(CXmlDocument& file, IXMLDOMNode* node)
+    : m_file(file), m_result(file.AttachAttributes(node))
+{
+}
+
+CTemplateAttributes::~CTemplateAttributes()
+{
+    m_file.ReleaseAttributes();
+}
+
+HRESULT ReadTemplateNumber(CXmlDocument& file, const wchar_t* name, int* value)
+{
+    LONGLONG wide = 0;
+    HRESULT hr = file.GetAttributeInt64(name, &wide);
+    *value = static_cast<int>(static_cast<ULONG>(static_cast<ULONGLONG>(wide) & 0xFFFFFFFFu));
+    return hr;
+}
+
+HRESULT ReadTemplateWord(CXmlDocument& file, const wchar_t* name, const EnumNameEntry* table, LONG defaultValue, int* value)
+{
+    wchar_t word[256];
+    HRESULT hr = file.GetAttribute(name, word);
+    *value = FAILED(hr) ? 0 : LookupEnumValue(table, word, defaultValue);
+    return hr;
 }

@@ -83,3 +83,46 @@ public:
 private:
     CTemplateIndex& m_index;
 };
+
+// Reading helpers shared by the paper and layout template readers.
+struct IXMLDOMNode;
+class CXmlDocument;
+
+// Holds one node reference handed out by the XML layer and releases it.
+class CTemplateNode {
+public:
+    explicit CTemplateNode(IXMLDOMNode* node = nullptr) : m_node(node) {}
+    ~CTemplateNode() { Reset(nullptr); }
+    CTemplateNode(const CTemplateNode&) = delete;
+    CTemplateNode& operator=(const CTemplateNode&) = delete;
+    void Reset(IXMLDOMNode* node);
+    IXMLDOMNode* Get() const { return m_node; }
+    explicit operator bool() const { return m_node != nullptr; }
+
+private:
+    IXMLDOMNode* m_node;
+};
+
+// Element children only: comments and other nodes carry no template data. Null at the end.
+IXMLDOMNode* TemplateFirstChildElement(IXMLDOMNode* node);
+IXMLDOMNode* TemplateNextSiblingElement(IXMLDOMNode* node);
+
+// Makes the node's attributes current for the scope.
+class CTemplateAttributes {
+public:
+    CTemplateAttributes(CXmlDocument& file, IXMLDOMNode* node);
+    ~CTemplateAttributes();
+    CTemplateAttributes(const CTemplateAttributes&) = delete;
+    CTemplateAttributes& operator=(const CTemplateAttributes&) = delete;
+    HRESULT Result() const { return m_result; }
+
+private:
+    CXmlDocument& m_file;
+    HRESULT m_result;
+};
+
+// A decimal of up to 64 bits of which the low 32 are kept, so unsigned forms of negative values
+// read back as those values.
+HRESULT ReadTemplateNumber(CXmlDocument& file, const wchar_t* name, int* value);
+// A word through a table; a word without a row gives defaultValue, a missing one fails with 0.
+HRESULT ReadTemplateWord(CXmlDocument& file, const wchar_t* name, const EnumNameEntry* table, LONG defaultValue, int* value);

@@ -278,18 +278,16 @@ HRESULT CXmlDocument::Load(const wchar_t* path)
         return FAILED(hr) ? hr : E_FAIL;
     if (!path)
         return E_INVALIDARG;
-    CVariant source;
-    source.Get().vt = VT_BSTR;
-    source.Get().bstrVal = SysAllocString(path);
-    if (!source.Get().bstrVal)
-        return E_OUTOFMEMORY;
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    hr = m_document->load(source.Get(), &loaded);
-    if (hr != S_OK)
-        return hr;
-    if (loaded != VARIANT_TRUE)
+    // The file is read here and parsed from memory, so a path is always a file of the file
+    // system (never a URL the parser would fetch) and wide paths work as they are.
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    hr = ReadWholeFile(path, kMaxPlainXmlFileSize, &data, &size);
+    if (FAILED(hr))
         return S_FALSE;
-    return FinishLoad();
+    hr = LoadFromMemory(data, size);
+    delete[] data;
+    return hr == QY_E_XML_PARSE ? S_FALSE : hr;
 }
 
 HRESULT CXmlDocument::LoadFromMemory(const void* data, size_t size)
@@ -692,6 +690,32 @@ HRESULT SetElementAttribute(IXMLDOMElement* element, const wchar_t* name, const 
     if (!attributeName.Get() || !text.Get().bstrVal)
         return E_OUTOFMEMORY;
     return element->setAttribute(attributeName.Get(), text.Get());
+}
+
+HRESULT SetAttributeInt(IXMLDOMElement* element, const wchar_t* name, LONGLONG value)
+{
+    wchar_t text[24];
+    swprintf(text, 24, L"%llu", static_cast<unsigned long long>(value));
+    return SetElementAttribute(element, name, text);
+}
+
+HRESULT SetAttributeUInt(IXMLDOMElement* element, const wchar_t* name, ULONG value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"%lu", value);
+    return SetElementAttribute(element, name, text);
+}
+
+HRESULT SetAttributeBool(IXMLDOMElement* element, const wchar_t* name, BOOL value)
+{
+    return SetElementAttribute(element, name, value ? L"TRUE" : L"FALSE");
+}
+
+HRESULT SetAttributeColour(IXMLDOMElement* element, const wchar_t* name, DWORD value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"#%06lx", static_cast<unsigned long>(value));
+    return SetElementAttribute(element, name, text);
 }
 
 HRESULT AppendChildNode(IXMLDOMNode* parent, IXMLDOMNode* child)

@@ -16,6 +16,8 @@ constexpr HRESULT QY_E_XML_FILE = MakeQyResult(0xE0, kCompXml, 2);  // 0xE0AB000
 constexpr HRESULT QY_E_XML_PARSE = MakeQyResult(0xE0, kCompXml, 3); // 0xE0AB0003
 // A number text beyond what 64 bits (or 32 bits for "#" hexadecimal) hold.
 constexpr HRESULT QY_E_XML_NUMBER_RANGE = HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
+// Projects and catalogues are small; a bigger file is not one of them.
+constexpr size_t kMaxPlainXmlFileSize = 64 * 1024 * 1024;
 
 class CXmlDocument {
 public:
@@ -27,8 +29,8 @@ public:
     // A fresh, empty document for the next file.
     HRESULT Reset();
 
-    // Plain XML file. The parser's answer is returned unchanged (S_FALSE: did not load or parse);
-    // callers treat every non-zero result as failure.
+    // Plain XML file of at most kMaxPlainXmlFileSize bytes: S_FALSE when it cannot be read or does
+    // not parse; callers treat every non-zero result as failure.
     HRESULT Load(const wchar_t* path);
     // A scrambled template (".qyt", ".qyl") of at most kMaxTemplateFileSize bytes, unscrambled and
     // parsed in memory: no plain copy ever reaches the disk.
@@ -134,6 +136,14 @@ IXMLDOMNode* GetFirstChildNode(IXMLDOMNode* node);
 IXMLDOMNode* GetNextSiblingNode(IXMLDOMNode* node);
 // setAttribute with a text value.
 HRESULT SetElementAttribute(IXMLDOMElement* element, const wchar_t* name, const wchar_t* value);
+// Typed values in the project file's forms (the LAYOUT section has its own): a signed value as
+// the unsigned decimal of its 64-bit sign extension (-5 gives "18446744073709551611"), an unsigned
+// value as its decimal, booleans "TRUE" / "FALSE", colours "#%06x". The readers above read each
+// back as it was written.
+HRESULT SetAttributeInt(IXMLDOMElement* element, const wchar_t* name, LONGLONG value);
+HRESULT SetAttributeUInt(IXMLDOMElement* element, const wchar_t* name, ULONG value);
+HRESULT SetAttributeBool(IXMLDOMElement* element, const wchar_t* name, BOOL value);
+HRESULT SetAttributeColour(IXMLDOMElement* element, const wchar_t* name, DWORD value);
 // appendChild without keeping the returned node.
 HRESULT AppendChildNode(IXMLDOMNode* parent, IXMLDOMNode* child);
 

@@ -151,3 +151,37 @@ TEST(HandOverTest, HungFirstInstanceDoesNotHangTheStart)
 }
 
 } // namespace
+
+#include "shell/CopyDataFile.h"
+
+namespace {
+
+TEST(CopyDataFileTest, OnlyTerminatedPathsOfExistingProjects)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring project = std::wstring(temp) + L"qycopydata.QYP";
+    const std::wstring other = std::wstring(temp) + L"qycopydata.txt";
+    for (const std::wstring& name : {project, other}) {
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        CloseHandle(file);
+    }
+    auto accept = [](const std::wstring& text, size_t bytes, std::wstring* out) {
+        COPYDATASTRUCT data = {0, static_cast<DWORD>(bytes), const_cast<wchar_t*>(text.c_str())};
+        return GetCopyDataProjectPath(&data, out);
+    };
+    std::wstring path;
+    EXPECT_TRUE(accept(project, (project.size() + 1) * 2, &path));
+    EXPECT_EQ(path, project);
+    EXPECT_FALSE(accept(project, project.size() * 2, &path)) << "no terminating zero within the size";
+    EXPECT_FALSE(accept(project, project.size() * 2 + 1, &path));
+    EXPECT_FALSE(accept(other, (other.size() + 1) * 2, &path));
+    const std::wstring missing = std::wstring(temp) + L"qy-no-such.qyp";
+    EXPECT_FALSE(accept(missing, (missing.size() + 1) * 2, &path));
+    EXPECT_FALSE(accept(L"", 2, &path));
+    EXPECT_FALSE(GetCopyDataProjectPath(nullptr, &path));
+    DeleteFileW(project.c_str());
+    DeleteFileW(other.c_str());
+}
+
+} // namespace

@@ -161,10 +161,29 @@ bool TestPrinter::Install(const std::wstring& pdfPath, const std::wstring& name)
     return true;
 }
 
+bool TestPrinter::MakeDefault()
+{
+    if (m_name.empty())
+        return false;
+    if (!m_madeDefault) {
+        wchar_t previous[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        m_previousDefault = GetDefaultPrinterW(previous, &size) ? previous : L"";
+    }
+    if (!SetDefaultPrinterW(m_name.c_str()))
+        return false;
+    m_madeDefault = true;
+    return true;
+}
+
 void TestPrinter::Remove()
 {
     if (m_name.empty())
         return;
+    if (m_madeDefault) {
+        SetDefaultPrinterW(m_previousDefault.empty() ? nullptr : m_previousDefault.c_str());
+        m_madeDefault = false;
+    }
     DeletePrinterNamed(m_name);
     m_name.clear();
     m_pdf.clear();

@@ -20,7 +20,9 @@ public:
     // Adds the printer; every document printed on it becomes the PDF at pdfPath (a Windows path),
     // written when EndDoc returns. The name defaults to one of this process alone.
     bool Install(const std::wstring& pdfPath, const std::wstring& name = L"");
-    void Remove();
+    void Remove(); // also gives the default back when MakeDefault changed it
+    // Makes it the default printer (the profile's "windows" "device" value) until it is removed.
+    bool MakeDefault();
     const std::wstring& Name() const { return m_name; }
     const std::wstring& PdfPath() const { return m_pdf; }
     // A printer DC on A4 (or Letter) portrait; release with DeleteDC.
@@ -31,6 +33,8 @@ public:
 private:
     std::wstring m_name;
     std::wstring m_pdf;
+    std::wstring m_previousDefault;
+    bool m_madeDefault = false;
 };
 
 // The PDF's pages as PNG files beside outPrefix ("<outPrefix>-1.png" ...), in page order.

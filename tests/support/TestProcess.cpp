@@ -258,6 +258,42 @@ void TestProcess::Kill()
     m_id = 0;
 }
 
+ScopedWindowsVersion::ScopedWindowsVersion(const std::wstring& exeName, const std::wstring& version)
+    : m_key(L"Software\\Wine\\AppDefaults\\" + exeName)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    wchar_t previous[64];
+    DWORD size = sizeof(previous) - sizeof(wchar_t);
+    DWORD type = 0;
+    if (RegQueryValueExW(key, L"Version", nullptr, &type, reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS &&
+        type == REG_SZ) {
+        previous[size / sizeof(wchar_t)] = L'\0';
+        m_previous = previous;
+        m_hadPrevious = true;
+    }
+    m_ok = RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
+                          DWORD((version.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    RegCloseKey(key);
+}
+
+ScopedWindowsVersion::~ScopedWindowsVersion()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    if (m_hadPrevious)
+        RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_previous.c_str()),
+                       DWORD((m_previous.size() + 1) * sizeof(wchar_t)));
+    else
+        RegDeleteValueW(key, L"Version");
+    RegCloseKey(key);
+    if (!m_hadPrevious)
+        RegDeleteKeyW(HKEY_CURRENT_USER, m_key.c_str()); // only when nothing else is left in it
+}
+
 std::wstring WindowText(HWND window)
 {
     wchar_t text[1024] = {};

@@ -61,6 +61,23 @@ private:
     DWORD m_id = 0;
 };
 
+// While it lives, Wine reports another Windows version ("winxp", "win7", ...) to programs of this
+// file name started from now on (HKCU\Software\Wine\AppDefaults\NAME.exe "Version").
+class ScopedWindowsVersion {
+public:
+    ScopedWindowsVersion(const std::wstring& exeName, const std::wstring& version);
+    ~ScopedWindowsVersion();
+    ScopedWindowsVersion(const ScopedWindowsVersion&) = delete;
+    ScopedWindowsVersion& operator=(const ScopedWindowsVersion&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    std::wstring m_key;
+    std::wstring m_previous;
+    bool m_hadPrevious = false;
+    bool m_ok = false;
+};
+
 struct WindowQuery {
     std::wstring title;      // empty: any title
     std::wstring className;  // empty: any class

@@ -1,9 +1,11 @@
 // A window to drive in the support's own test: filled with one colour until it is clicked, then
 // with another; clicks and typed characters show in its title; the exit code is the number of clicks.
 //   QySelftestWindow.exe TITLE X Y
+//   QySelftestWindow.exe --version     exits with the Windows version Wine reports (major x 100 + minor)
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -59,6 +61,15 @@ LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
+    if (__argc > 1 && wcscmp(__wargv[1], L"--version") == 0) {
+        OSVERSIONINFOW info = {};
+        info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        GetVersionExW(&info);
+#pragma GCC diagnostic pop
+        return static_cast<int>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+    }
     int x = 100, y = 100;
     if (__argc > 1)
         g_title = __wargv[1];

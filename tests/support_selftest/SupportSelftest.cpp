@@ -54,6 +54,23 @@ TEST(SupportSelftest, StartsAToolOfTheBuildAndFindsItsHiddenWindow)
     EXPECT_EQ(0u, code);
 }
 
+TEST(SupportSelftest, AProgramCanBeStartedSeeingWindowsXp)
+{
+    DWORD code = 0;
+    {
+        ScopedWindowsVersion xp(L"QySelftestWindow.exe", L"winxp");
+        ASSERT_TRUE(xp.Ok());
+        TestProcess program;
+        ASSERT_TRUE(program.Start(L"QySelftestWindow.exe", {L"--version"}));
+        ASSERT_TRUE(program.WaitForExit(10000, &code));
+        EXPECT_EQ(501u, code);
+    }
+    TestProcess program;
+    ASSERT_TRUE(program.Start(L"QySelftestWindow.exe", {L"--version"}));
+    ASSERT_TRUE(program.WaitForExit(10000, &code));
+    EXPECT_EQ(601u, code); // the prefix's own Windows 7 again
+}
+
 TEST(SupportSelftest, ClicksTypesAndCapturesARealWindow)
 {
     const std::wstring title = UniqueTitle(L"QySelftest");
@@ -141,4 +158,27 @@ TEST(SupportSelftest, PrintedRectangleLandsAtItsMillimetres)
     EXPECT_NEAR(70.0, mm(found.right), 0.6);
     EXPECT_NEAR(75.0, mm(found.bottom), 0.6);
     EXPECT_GT(page.Coverage(found, RGB(0, 0, 255), 40), 0.98);
+}
+
+TEST(SupportSelftest, TestPrinterCanBeTheDefaultForAWhile)
+{
+    wchar_t before[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool hadDefault = GetDefaultPrinterW(before, &size) != FALSE;
+    TempFolder temp;
+    {
+        TestPrinter printer;
+        ASSERT_TRUE(printer.Install(temp.File(L"default.pdf")));
+        ASSERT_TRUE(printer.MakeDefault());
+        wchar_t now[MAX_PATH] = {};
+        size = MAX_PATH;
+        ASSERT_TRUE(GetDefaultPrinterW(now, &size));
+        EXPECT_EQ(printer.Name(), now);
+    }
+    wchar_t after[MAX_PATH] = {};
+    size = MAX_PATH;
+    EXPECT_EQ(hadDefault, GetDefaultPrinterW(after, &size) != FALSE);
+    if (hadDefault) {
+        EXPECT_STREQ(before, after);
+    }
 }

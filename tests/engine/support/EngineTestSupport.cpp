@@ -65,6 +65,60 @@ bool WriteBmp(const std::wstring& path, int width, int height, const std::functi
     return fclose(file) == 0 && ok;
 }
 
+bool WriteSolidGif(const std::wstring& path, int width, int height, COLORREF colour)
+{
+    std::vector<BYTE> out = {'G', 'I', 'F', '8', '9', 'a'};
+    auto put16 = [&](int v) {
+        out.push_back(static_cast<BYTE>(v & 0xFF));
+        out.push_back(static_cast<BYTE>(v >> 8));
+    };
+    put16(width);
+    put16(height);
+    out.insert(out.end(), {0x81, 0, 0}); // global table of 4 colours
+    out.insert(out.end(), {GetRValue(colour), GetGValue(colour), GetBValue(colour), 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    out.push_back(0x2C);
+    put16(0);
+    put16(0);
+    put16(width);
+    put16(height);
+    out.push_back(0);
+    out.push_back(2); // minimum code size
+    // 3-bit codes: a clear code before every two literals keeps the code width fixed.
+    std::vector<BYTE> data;
+    unsigned long bits = 0;
+    int count = 0;
+    auto code = [&](unsigned value) {
+        bits |= static_cast<unsigned long>(value) << count;
+        count += 3;
+        while (count >= 8) {
+            data.push_back(static_cast<BYTE>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const int pixels = width * height;
+    for (int i = 0; i < pixels; ++i) {
+        if (i % 2 == 0)
+            code(4);
+        code(0);
+    }
+    code(5);
+    if (count > 0)
+        data.push_back(static_cast<BYTE>(bits & 0xFF));
+    for (size_t i = 0; i < data.size(); i += 255) {
+        const size_t n = std::min<size_t>(255, data.size() - i);
+        out.push_back(static_cast<BYTE>(n));
+        out.insert(out.end(), data.begin() + i, data.begin() + i + n);
+    }
+    out.push_back(0);
+    out.push_back(0x3B);
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file)
+        return false;
+    const bool ok = fwrite(out.data(), out.size(), 1, file) == 1;
+    return fclose(file) == 0 && ok;
+}
+
 namespace {
 
 bool EncoderOf(const wchar_t* mimeType, CLSID* out)

@@ -5,6 +5,11 @@
 #include <functional>
 #include <string>
 
+inline bool SameRect(const RECT* a, const RECT& b)
+{
+    return EqualRect(a, &b) != FALSE;
+}
+
 // A fresh folder under the temporary folder, removed with everything in it at the end.
 class CTempFolder {
 public:
@@ -23,6 +28,8 @@ inline bool WriteSolidBmp(const std::wstring& path, int width, int height, COLOR
 {
     return WriteBmp(path, width, height, [colour](int, int) { return colour; });
 }
+// A GIF of one colour (Wine's GIF encoder writes no pixels, so it is written here).
+bool WriteSolidGif(const std::wstring& path, int width, int height, COLORREF colour);
 // A picture of one colour saved through GDI+ with the encoder of the MIME type ("image/png"...).
 bool WriteGdiplusPicture(const std::wstring& path, const wchar_t* mimeType, int width, int height, COLORREF colour);
 
