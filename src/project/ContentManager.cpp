@@ -6,6 +6,9 @@
 #include <cwchar>
 
 #include "engine/LabelLayout.h"
+#if __has_include("engine/LayoutRecordsExchange.h")
+#include "engine/LayoutRecordsExchange.h"
+#endif
 #include "project/LayoutTemplates.h"
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
@@ -31,27 +34,38 @@ BOOL IsDiscPaperKind(int kind)
     return kind == kPaperKindDisk || kind == kPaperKindMiniDisk || kind == kPaperKindLightScribeDisk;
 }
 
-// The label layout gains these two operations with the layout records exchange and the
-// background pictures; until it has them the calls fail rather than pretend.
-template <class Layout>
-auto BuildLayoutFromTemplate(Layout* layout, int) -> decltype(HRESULT(layout->LoadFromTemplate()))
+#if __has_include("engine/LayoutRecordsExchange.h")
+HRESULT BuildLayoutFromTemplate(CLabelLayout* layout, CLayoutTemplateManager* templates)
 {
-    return layout->LoadFromTemplate();
+    return LoadFromTemplate(layout, templates);
 }
-template <class Layout>
-HRESULT BuildLayoutFromTemplate(Layout*, long)
+#else
+// Until the layout records exchange is in the tree the call fails rather than pretend.
+HRESULT BuildLayoutFromTemplate(CLabelLayout*, CLayoutTemplateManager*)
 {
     return E_NOTIMPL;
 }
-template <class Layout>
-auto LoadLayoutBackground(Layout* layout, const wchar_t* path, int) -> decltype(int(layout->LoadBackgroundImage(path, 0)))
+#endif
+
+// The layout answers with the loaded picture (or a count); either way nothing means failure.
+inline BOOL BackgroundLoaded(HBITMAP picture)
 {
-    return layout->LoadBackgroundImage(path, 0);
+    return picture != nullptr;
+}
+inline BOOL BackgroundLoaded(int result)
+{
+    return result > 0;
 }
 template <class Layout>
-int LoadLayoutBackground(Layout*, const wchar_t*, long)
+auto LoadLayoutBackground(Layout* layout, const wchar_t* path, int)
+    -> decltype(BackgroundLoaded(layout->LoadBackgroundImage(path, 0)))
 {
-    return 0;
+    return BackgroundLoaded(layout->LoadBackgroundImage(path, 0));
+}
+template <class Layout>
+BOOL LoadLayoutBackground(Layout*, const wchar_t*, long)
+{
+    return FALSE;
 }
 
 std::wstring FullPath(const std::wstring& path)
@@ -301,7 +315,7 @@ HRESULT CContentManager::SelectDesign(int index)
         wcsncpy(m_choices.designName, name.c_str(), 259);
     }
     if (!m_designApplied) {
-        hr = BuildLayoutFromTemplate(m_labelLayout, 0);
+        hr = BuildLayoutFromTemplate(m_labelLayout, m_layoutManager);
         if (SUCCEEDED(hr))
             m_designApplied = TRUE;
     }
@@ -336,7 +350,7 @@ HRESULT CContentManager::ApplyBackground(const wchar_t* path)
         m_labelLayout->ClearBackground();
         return 1;
     }
-    return LoadLayoutBackground(m_labelLayout, path, 0) > 0 ? 0 : E_FAIL;
+    return LoadLayoutBackground(m_labelLayout, path, 0) ? 0 : E_FAIL;
 }
 
 HRESULT CContentManager::RefreshBackground(int* applied)
