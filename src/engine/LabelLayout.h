@@ -125,6 +125,7 @@ public:
 
 private:
     static HMODULE LoadTitleHostLibrary();
+    void RecountTrackListBlocks();
     // alignment -1 keeps the host's paragraph alignment.
     CTextItem* NewTextItem(const wchar_t* text, int pointSize, int alignment);
     using ItemList = std::list<std::unique_ptr<CLayoutItem>>;

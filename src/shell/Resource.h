@@ -39,15 +39,5 @@
 #define IDS_DEFAULT_FACE 31322
 #define IDS_ABOUT_CAPTION 31326
 
-// Framework ids the program uses.
-#define IDS_APP_TITLE 57344
-#define IDS_IDLE_MESSAGE 57345
-#define ID_FILE_NEW 57600
-#define ID_FILE_OPEN 57601
-#define ID_FILE_CLOSE 57602
-#define ID_FILE_SAVE 57603
-#define ID_FILE_SAVE_AS 57604
-#define ID_FILE_PRINT_SETUP 57606
-#define ID_APP_ABOUT 57664
-#define ID_APP_EXIT 57665
-#define IDS_UNTITLED 61443
+// The framework's own command and string ids (57344 and up) are in framework/FrameworkIds.h;
+// resources/StdIds.rc.h repeats them for the resource compiler.

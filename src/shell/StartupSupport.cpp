@@ -190,11 +190,6 @@ LanguageListPaths MakeLanguageListPaths(const std::wstring& programFolder)
     return paths;
 }
 
-int GetUsableScreenHeightNow()
-{
-    return GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION);
-}
-
 BOOL IsScreenTooLow(int usableHeight)
 {
     return usableHeight < 514;

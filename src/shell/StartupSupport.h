@@ -54,8 +54,6 @@ struct LanguageListPaths {
 };
 LanguageListPaths MakeLanguageListPaths(const std::wstring& programFolder);
 
-// Full-screen client height plus the caption height.
-int GetUsableScreenHeightNow();
 BOOL IsScreenTooLow(int usableHeight);
 
 // Display mode 2 (scale 1.5) only at a ratio of at least 1.5 with the large bitmap set.

@@ -193,9 +193,9 @@ TEST(ResourceLibraryTest, HoldsTheStartUpTextsInEachLanguage)
     for (const wchar_t* name : {L"ENUQYRes.dll", L"DEUQYRes.dll"}) {
         HMODULE library = LoadLibraryW((TestProgramFolder() + name).c_str());
         ASSERT_NE(library, nullptr) << name;
-        const UINT ids[] = {IDS_ALREADY_RUNNING, IDS_SCREEN_TOO_SMALL, IDS_DRIVE_CHECK_WARNING, IDS_APP_TITLE,
-                            IDS_ABOUT_CAPTION, IDS_DEFAULT_FACE, IDS_PLAIN_PAPER, ID_FILE_OPEN, ID_FILE_SAVE,
-                            ID_FILE_SAVE_AS, IDS_UNTITLED, IDR_MAINFRAME, IDS_OPEN_FAILED, IDS_SAVE_FAILED,
+        const UINT ids[] = {IDS_ALREADY_RUNNING, IDS_SCREEN_TOO_SMALL, IDS_DRIVE_CHECK_WARNING, 57344,
+                            IDS_ABOUT_CAPTION, IDS_DEFAULT_FACE, IDS_PLAIN_PAPER, 57601, 57603,
+                            57604, 61443, 61442, IDR_MAINFRAME, IDS_OPEN_FAILED, IDS_SAVE_FAILED,
                             IDS_SAVE_CHANGES};
         for (UINT id : ids) {
             wchar_t text[512] = {};

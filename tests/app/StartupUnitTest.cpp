@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "shell/DriveCheck.h"
 #include "shell/InstanceGuard.h"
+#include "project/SystemHelpers.h"
 #include "shell/StartupSupport.h"
 
 namespace {
@@ -203,7 +204,7 @@ TEST(DisplayTest, ScreenBelow514IsTooLow)
     EXPECT_TRUE(IsScreenTooLow(500));
     EXPECT_TRUE(IsScreenTooLow(513));
     EXPECT_FALSE(IsScreenTooLow(514));
-    EXPECT_FALSE(IsScreenTooLow(GetUsableScreenHeightNow())); // the 1024-line test screen
+    EXPECT_FALSE(IsScreenTooLow(GetUsableScreenHeight())); // the 1024-line test screen
 }
 
 TEST(HandOverSwitchTest, SwitchValues)
