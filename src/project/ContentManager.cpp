@@ -6,9 +6,7 @@
 #include <cwchar>
 
 #include "engine/LabelLayout.h"
-#if __has_include("engine/LayoutRecordsExchange.h")
 #include "engine/LayoutRecordsExchange.h"
-#endif
 #include "project/LayoutTemplates.h"
 #if __has_include("project/QuilloryDoc.h")
 #include "project/QuilloryDoc.h"
@@ -37,19 +35,6 @@ BOOL IsDiscPaperKind(int kind)
 {
     return kind == kPaperKindDisk || kind == kPaperKindMiniDisk || kind == kPaperKindLightScribeDisk;
 }
-
-#if __has_include("engine/LayoutRecordsExchange.h")
-HRESULT BuildLayoutFromTemplate(CLabelLayout* layout, CLayoutTemplateManager* templates)
-{
-    return LoadFromTemplate(layout, templates);
-}
-#else
-// Until the layout records exchange is in the tree the call fails rather than pretend.
-HRESULT BuildLayoutFromTemplate(CLabelLayout*, CLayoutTemplateManager*)
-{
-    return E_NOTIMPL;
-}
-#endif
 
 // The layout answers with the loaded picture (or a count); either way nothing means failure.
 inline BOOL BackgroundLoaded(HBITMAP picture)
@@ -323,7 +308,7 @@ HRESULT CContentManager::SelectDesign(int index)
         wcsncpy(m_choices.designName, name.c_str(), 259);
     }
     if (!m_designApplied) {
-        hr = BuildLayoutFromTemplate(m_labelLayout, m_layoutManager);
+        hr = LoadFromTemplate(m_labelLayout, m_layoutManager);
         if (SUCCEEDED(hr))
             m_designApplied = TRUE;
     }

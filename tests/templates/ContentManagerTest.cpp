@@ -335,3 +335,32 @@ TEST(ContentPictures, DownloadedPicturesComeOnlyFromTheDownloadFolder)
     EXPECT_TRUE(paths.empty());
     DeleteFileW(picture.c_str());
 }
+
+TEST_F(ContentFixture, ApplyingADesignRebuildsTheLayoutForTheKind)
+{
+    ASSERT_EQ(0, content.Init(&papers, &designs, &sheet, &layout, nullptr));
+    for (int kind : {kFrontCover, kDiscLabel}) {
+        SCOPED_TRACE(kind);
+        layout.SetLabelKind(kind);
+        ASSERT_EQ(0, content.SetLabelType(kind));
+        content.SetDesignApplied(FALSE);
+        ASSERT_EQ(0, content.SelectDesign(-1));
+        EXPECT_TRUE(content.IsDesignApplied());
+        EXPECT_STREQ(kind == kFrontCover ? L"Cover Classic" : L"Disc Classic", designName);
+        CLabelLayout reference;
+        ASSERT_GE(reference.InitPageSize(kind), 0);
+        EXPECT_EQ(reference.GetPageWidth(), layout.GetPageWidth());
+        EXPECT_EQ(reference.GetPageHeight(), layout.GetPageHeight());
+        EXPECT_EQ(1, layout.GetItemCount()) << "the design's shape";
+    }
+    // Once applied, a further selection loads the design but keeps the user's items.
+    RECT box = {100, 100, 2000, 800};
+    ASSERT_TRUE(layout.AddTextItem(L"mine", &box, 12));
+    ASSERT_EQ(2, layout.GetItemCount());
+    ASSERT_GE(content.SelectDesign(1), 0);
+    EXPECT_STREQ(L"Disc Modern", designName);
+    EXPECT_EQ(2, layout.GetItemCount());
+    content.SetDesignApplied(FALSE);
+    ASSERT_EQ(0, content.SelectDesign(1));
+    EXPECT_EQ(1, layout.GetItemCount());
+}
