@@ -36,7 +36,8 @@ BOOL IsDiscPaperKind(int kind)
     return kind == kPaperKindDisk || kind == kPaperKindMiniDisk || kind == kPaperKindLightScribeDisk;
 }
 
-// The layout answers with the loaded picture (or a count); either way nothing means failure.
+// The layout answers with the loaded picture (or a count); either way nothing means failure. A
+// layout that cannot load backgrounds yet makes every picture fail.
 inline BOOL BackgroundLoaded(HBITMAP picture)
 {
     return picture != nullptr;
