@@ -2,7 +2,10 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 constexpr int kPathChars = 260;
 
@@ -51,6 +54,7 @@ private:
     wchar_t m_valueName[128];
     HKEY m_root;
     wchar_t m_data[1024];
+    BOOL m_valid; // FALSE when the key path or value name did not fit
 };
 
 // Process-wide data folder (the program folder), always ending with a backslash.
@@ -71,7 +75,8 @@ BOOL MakeRandomTempFileName(const wchar_t* prefix, const wchar_t* suffix, wchar_
 int IsFolderWritable(const wchar_t* path);
 
 // Message boxes from string ids of the current resource handle. Arguments are inserted with
-// %s / %d / %u / %x / %X / %c style conversions; only the arguments passed are ever read.
+// printf-style conversions (%s %d %i %u %x %X %o %c %e %f %g with flags, width and precision);
+// only the arguments passed are ever read: a conversion without one stays as written.
 struct MessageArg {
     MessageArg(const wchar_t* s) : kind(kText), text(s ? s : L"") {}
     MessageArg(const std::wstring& s) : kind(kText), text(s.c_str()) {}
@@ -79,13 +84,19 @@ struct MessageArg {
     MessageArg(unsigned v) : kind(kUnsigned), unumber(v) {}
     MessageArg(long v) : kind(kNumber), number(v) {}
     MessageArg(unsigned long v) : kind(kUnsigned), unumber(v) {}
-    enum Kind { kText, kNumber, kUnsigned } kind;
+    MessageArg(long long v) : kind(kNumber), number(v), wide(true) {}
+    MessageArg(unsigned long long v) : kind(kUnsigned), unumber(v), wide(true) {}
+    MessageArg(double v) : kind(kReal), real(v) {}
+    enum Kind { kText, kNumber, kUnsigned, kReal } kind;
     union {
         const wchar_t* text;
         long long number;
         unsigned long long unumber;
+        double real;
     };
+    bool wide = false; // 64-bit value (else 32-bit, as printf's %x of a negative int shows)
 };
+constexpr size_t kMessageChars = 1023;
 std::wstring FormatMessageText(const wchar_t* format, std::initializer_list<MessageArg> args);
 std::wstring LoadStringFromResource(UINT id);
 int MessageBoxFromId(UINT type, UINT stringId, std::initializer_list<MessageArg> args = {});
@@ -118,6 +129,9 @@ private:
 };
 
 void GetOSVersionName(std::wstring& text);
+// The name for given version information; productType is the registry's "ProductType" text,
+// used only without the extended information.
+std::wstring MakeOSVersionName(const OSVERSIONINFOEXW& info, BOOL extended, const wchar_t* productType);
 BOOL IsWindowsXP();
 BOOL IsWindowsVista();
 BOOL IsWindows7();
@@ -128,7 +142,34 @@ void SetScreenSaverActive(BOOL active);
 BOOL GetScreenSaverActive();
 void KeepSystemAwake(BOOL release);
 BOOL IsWnd(HWND window);
-BOOL IsWndSafe(const HWND* window);
+
+namespace detail {
+template <class W, class = void> struct HasHwndMember : std::false_type {};
+template <class W>
+struct HasHwndMember<W, std::void_t<decltype(std::declval<const W&>().m_hWnd)>> : std::true_type {};
+
+// The handle of a window object: an HWND itself, an object with m_hWnd, one with GetSafeHwnd(),
+// or a pointer to one of these (null: no window).
+template <class W> HWND WindowHandleOf(const W& window)
+{
+    if constexpr (std::is_convertible_v<const W&, HWND>)
+        return window;
+    else if constexpr (std::is_pointer_v<W>)
+        return window ? WindowHandleOf(*window) : nullptr;
+    else if constexpr (HasHwndMember<W>::value)
+        return window.m_hWnd;
+    else
+        return window.GetSafeHwnd();
+}
+} // namespace detail
+
+// The window object's handle is a window.
+template <class W> BOOL IsWnd(const W& window) { return IsWnd(detail::WindowHandleOf(window)); }
+// The same, FALSE for a null object.
+template <class W> BOOL IsWndSafe(const W* window)
+{
+    return window != nullptr && IsWnd(detail::WindowHandleOf(*window));
+}
 
 // Top-down 32 bits per pixel DIB section; null for a width or height below 1.
 HBITMAP CreateDIB32(HDC dc, int width, int height, void** bits = nullptr);

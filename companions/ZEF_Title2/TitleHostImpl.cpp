@@ -1,0 +1,401 @@
+// ZEF_Title2.dll: the title host. Lines of text with one placement, measured and rendered
+// through the glyph outlines of CGlyphFont.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "GlyphRaster.h"
+#include "engine/TitleHost.h"
+
+namespace {
+
+constexpr float kPointsToUnits = 2540.0f / 72.0f;
+constexpr float kMaxPixelHeight = 6000.0f;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// Defaults for the block values the layout files do not carry.
+constexpr int kDefaultBorderWidth = 5;     // hundredths of the line height
+constexpr int kDefaultShadowOffset = 7;
+constexpr int kDefaultShadowSoftness = 4;
+constexpr int kDefaultShadowOpacity = 60;  // percent
+
+class CTitleHost final : public ITitleHost {
+public:
+    CTitleHost() { SetDefaults(); }
+    ~CTitleHost() = default;
+
+    int TITLEHOST_CALL AddLine() override
+    {
+        m_lines.emplace_back();
+        return static_cast<int>(m_lines.size()) - 1;
+    }
+
+    void TITLEHOST_CALL Clear() override { m_lines.clear(); }
+
+    int TITLEHOST_CALL InsertText(int line, int position, const wchar_t* text) override
+    {
+        if (!ValidLine(line) || !text)
+            return -1;
+        std::wstring& s = m_lines[line];
+        size_t at = static_cast<size_t>(std::clamp(position, 0, static_cast<int>(s.size())));
+        s.insert(at, text);
+        return 0;
+    }
+
+    int TITLEHOST_CALL DeleteText(int line, int start, int count) override
+    {
+        if (!ValidLine(line) || count < 0)
+            return -1;
+        std::wstring& s = m_lines[line];
+        if (start < 0 || static_cast<size_t>(start) >= s.size())
+            return 0;
+        s.erase(static_cast<size_t>(start), static_cast<size_t>(count));
+        return 0;
+    }
+
+    int TITLEHOST_CALL SetStyleC(const TitleFontStyle* block) override { return Put(m_styles.font, block); }
+    int TITLEHOST_CALL SetStyleB(const TitleFaceStyle* block) override { return Put(m_styles.face, block); }
+    int TITLEHOST_CALL SetStyleA(const TitleBorderStyle* block) override { return Put(m_styles.border, block); }
+    int TITLEHOST_CALL SetStyleE(const TitleShadowStyle* block) override { return Put(m_styles.shadow, block); }
+    int TITLEHOST_CALL SetStyleD(const TitleParagraphStyle* block) override { return Put(m_styles.paragraph, block); }
+
+    int TITLEHOST_CALL SetPlacement(const TitlePlacement* placement) override
+    {
+        if (!placement)
+            return -1;
+        m_placement = *placement;
+        if (!std::isfinite(m_placement.x))
+            m_placement.x = 0;
+        if (!std::isfinite(m_placement.y))
+            m_placement.y = 0;
+        if (!std::isfinite(m_placement.rotation))
+            m_placement.rotation = 0;
+        return 0;
+    }
+
+    int TITLEHOST_CALL SetBox(const TitleBox* box) override
+    {
+        if (!box)
+            return -1;
+        m_box = *box;
+        return 0;
+    }
+
+    int TITLEHOST_CALL Update(int) override { return m_font.Select(m_styles.font) ? 0 : -1; }
+    int TITLEHOST_CALL Prepare() override { return m_font.Select(m_styles.font) ? 0 : -1; }
+
+    int TITLEHOST_CALL GetStyleC(int, int, TitleFontStyle* block) override { return Get(m_styles.font, block); }
+    int TITLEHOST_CALL GetStyleB(int, int, TitleFaceStyle* block) override { return Get(m_styles.face, block); }
+    int TITLEHOST_CALL GetStyleA(int, int, TitleBorderStyle* block) override { return Get(m_styles.border, block); }
+    int TITLEHOST_CALL GetStyleE(int, int, TitleShadowStyle* block) override { return Get(m_styles.shadow, block); }
+    int TITLEHOST_CALL GetStyleD(int, int, TitleParagraphStyle* block) override { return Get(m_styles.paragraph, block); }
+
+    int TITLEHOST_CALL GetPlacement(int line, TitlePlacement* placement) override
+    {
+        if (!placement)
+            return -1;
+        *placement = m_placement;
+        if (line > 0 && ValidLine(line)) {
+            // Lines below the first follow along the rotated vertical.
+            const float down = LineTop(line);
+            const float r = m_placement.rotation * kDegToRad;
+            placement->x -= std::sin(r) * down / UnitX();
+            placement->y += std::cos(r) * down / UnitY();
+        }
+        return 0;
+    }
+
+    int TITLEHOST_CALL GetBox(TitleBox* box) override
+    {
+        if (!box)
+            return -1;
+        *box = m_box;
+        return 0;
+    }
+
+    int TITLEHOST_CALL GetLength(int line) override
+    {
+        return ValidLine(line) ? static_cast<int>(m_lines[line].size()) : 0;
+    }
+
+    int TITLEHOST_CALL GetMetrics(int line, TitleMetrics* metrics) override
+    {
+        if (!metrics)
+            return -1;
+        memset(metrics, 0, sizeof *metrics);
+        if (!ValidLine(line) || !m_font.Select(m_styles.font))
+            return -1;
+        const float f = PixelFactor();
+        metrics->y = LineTop(line);
+        metrics->width = m_font.Advance(m_lines[line]) * f;
+        metrics->height = m_font.CellHeight() * f;
+        metrics->ascent = m_font.Ascent() * f;
+        metrics->descent = m_font.Descent() * f;
+        return 0;
+    }
+
+    int TITLEHOST_CALL GetOutline(int line, TitleQuad* quad) override
+    {
+        if (!quad)
+            return -1;
+        memset(quad, 0, sizeof *quad);
+        TitleMetrics m;
+        if (GetMetrics(line, &m) != 0)
+            return -1;
+        const Affine t = LineTransform(line, 1.0f);
+        const float xs[4] = {0, m.width, m.width, 0};
+        const float ys[4] = {0, 0, m.height, m.height};
+        for (int i = 0; i < 4; ++i) {
+            quad->pt[i].x = t.a * xs[i] + t.c * ys[i] + t.tx;
+            quad->pt[i].y = t.b * xs[i] + t.d * ys[i] + t.ty;
+        }
+        return 0;
+    }
+
+    int TITLEHOST_CALL Render(void* pixels, float opacity) override
+    {
+        const int bw = static_cast<int>(std::lround(m_box.width));
+        const int bh = static_cast<int>(std::lround(m_box.height));
+        if (!pixels || bw <= 0 || bh <= 0)
+            return -1;
+        if (!std::isfinite(opacity) || opacity <= 0.0f)
+            return 0;
+        if (!m_font.Select(m_styles.font))
+            return -1;
+        int result = 0;
+        for (int line = 0; line < static_cast<int>(m_lines.size()); ++line)
+            if (!m_lines[line].empty() && !RenderLine(line, static_cast<uint32_t*>(pixels), bw, bh, std::min(opacity, 1.0f)))
+                result = -1;
+        return result;
+    }
+
+    int TITLEHOST_CALL Initialise(int) override
+    {
+        SetDefaults();
+        return m_font.Select(m_styles.font) ? 0 : -1;
+    }
+
+private:
+    template <class T>
+    static int Put(T& dst, const T* src)
+    {
+        if (!src)
+            return -1;
+        dst = *src;
+        return 0;
+    }
+    template <class T>
+    static int Get(const T& src, T* dst)
+    {
+        if (!dst)
+            return -1;
+        *dst = src;
+        return 0;
+    }
+
+    void SetDefaults()
+    {
+        m_lines.clear();
+        memset(&m_styles, 0, sizeof m_styles);
+        m_styles.border.width = kDefaultBorderWidth;
+        m_styles.face.enabled = TRUE;
+        m_styles.face.opacity = 100;
+        lstrcpyW(m_styles.font.face, L"Arial");
+        m_styles.font.pointSize = 24.0f;
+        m_styles.shadow.offsetX = kDefaultShadowOffset;
+        m_styles.shadow.offsetY = kDefaultShadowOffset;
+        m_styles.shadow.softness = kDefaultShadowSoftness;
+        m_styles.shadow.opacity = kDefaultShadowOpacity;
+        memset(&m_placement, 0, sizeof m_placement);
+        memset(&m_box, 0, sizeof m_box);
+        m_box.unitX = m_box.unitY = 1.0f;
+    }
+
+    bool ValidLine(int line) const { return line >= 0 && line < static_cast<int>(m_lines.size()); }
+
+    float UnitX() const { return std::isfinite(m_box.unitX) && m_box.unitX > 0 ? m_box.unitX : 1.0f; }
+    float UnitY() const { return std::isfinite(m_box.unitY) && m_box.unitY > 0 ? m_box.unitY : 1.0f; }
+
+    // The text is physical: P points are P x 2540 / 72 layout units high, and the unit factor is
+    // 37.5 per pixel per layout unit.
+    float PixelHeight() const
+    {
+        float points = m_styles.font.pointSize;
+        if (!std::isfinite(points) || points <= 0.0f)
+            points = 24.0f;
+        const float px = points * kPointsToUnits * UnitY() / kTitleUnitFactorPerScale;
+        return std::min(px, kMaxPixelHeight);
+    }
+    float PixelFactor() { return PixelHeight() / std::max(1.0f, m_font.CellHeight()); }
+
+    float LineTop(int line)
+    {
+        if (!m_font.Select(m_styles.font))
+            return 0;
+        return static_cast<float>(line) * m_font.CellHeight() * PixelFactor();
+    }
+
+    // Line pixels (unrotated, origin at the cell's top left) to buffer pixels; scale 1 maps
+    // pixels, PixelFactor() maps the reference outline.
+    Affine LineTransform(int line, float scale)
+    {
+        const float r = m_placement.rotation * kDegToRad;
+        const float cs = std::cos(r), sn = std::sin(r);
+        const float down = LineTop(line);
+        const float ox = m_placement.x * UnitX() + m_box.offsetX - sn * down;
+        const float oy = m_placement.y * UnitY() + m_box.offsetY + cs * down;
+        return {cs * scale, sn * scale, -sn * scale, cs * scale, ox, oy};
+    }
+
+    static void Composite(uint32_t* dst, uint8_t cover, COLORREF colour, float alpha)
+    {
+        if (!cover)
+            return;
+        const float a = cover / 255.0f * alpha;
+        uint32_t p = *dst;
+        const float b0 = static_cast<float>(p & 0xFF), g0 = static_cast<float>((p >> 8) & 0xFF);
+        const float r0 = static_cast<float>((p >> 16) & 0xFF), a0 = static_cast<float>(p >> 24);
+        const uint32_t b = static_cast<uint32_t>(std::lround(b0 + (GetBValue(colour) - b0) * a));
+        const uint32_t g = static_cast<uint32_t>(std::lround(g0 + (GetGValue(colour) - g0) * a));
+        const uint32_t rr = static_cast<uint32_t>(std::lround(r0 + (GetRValue(colour) - r0) * a));
+        const uint32_t aa = static_cast<uint32_t>(std::lround(a0 + (255.0f - a0) * a));
+        *dst = b | (g << 8) | (rr << 16) | (aa << 24);
+    }
+
+    bool RenderLine(int line, uint32_t* pixels, int bw, int bh, float opacity)
+    {
+        const std::wstring& text = m_lines[line];
+        const float f = PixelFactor();
+        const float h = m_font.CellHeight() * f;
+        const float w = m_font.Advance(text) * f;
+        if (h < 0.05f)
+            return true;
+        const bool border = m_styles.border.enabled != FALSE;
+        const bool face = m_styles.face.enabled != FALSE;
+        const bool shadow = m_styles.shadow.enabled != FALSE;
+        if (!border && !face && !shadow)
+            return true;
+
+        const float borderWidth = border ? h * (m_styles.border.width > 0 ? m_styles.border.width : kDefaultBorderWidth) / 100.0f : 0.0f;
+        float sox = 0, soy = 0, blur = 0;
+        if (shadow) {
+            int ox = m_styles.shadow.offsetX, oy = m_styles.shadow.offsetY;
+            if (ox == 0 && oy == 0)
+                ox = oy = kDefaultShadowOffset;
+            sox = h * ox / 100.0f;
+            soy = h * oy / 100.0f;
+            blur = h * (m_styles.shadow.softness > 0 ? m_styles.shadow.softness : kDefaultShadowSoftness) / 100.0f;
+        }
+
+        // Region of the buffer the line can touch: the rotated cell, widened for italic
+        // overhang, accents, the border and the shadow.
+        const Affine toBuffer = LineTransform(line, 1.0f);
+        const float padX = 0.3f * h + borderWidth + 1, padY = 0.15f * h + borderWidth + 1;
+        const float xs[4] = {-padX, w + padX, w + padX, -padX};
+        const float ys[4] = {-padY, -padY, h + padY, h + padY};
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const float x = toBuffer.a * xs[i] + toBuffer.c * ys[i] + toBuffer.tx;
+            const float y = toBuffer.b * xs[i] + toBuffer.d * ys[i] + toBuffer.ty;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        if (shadow) {
+            const float spread = 3 * blur + 1;
+            minX = std::min(minX, minX + sox) - spread, maxX = std::max(maxX, maxX + sox) + spread;
+            minY = std::min(minY, minY + soy) - spread, maxY = std::max(maxY, maxY + soy) + spread;
+        }
+        if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+            return false;
+        const int rx0 = std::max(0, static_cast<int>(std::floor(minX)));
+        const int ry0 = std::max(0, static_cast<int>(std::floor(minY)));
+        const int rx1 = std::min(bw, static_cast<int>(std::ceil(maxX)));
+        const int ry1 = std::min(bh, static_cast<int>(std::ceil(maxY)));
+        if (rx1 <= rx0 || ry1 <= ry0)
+            return true;
+        const int rw = rx1 - rx0, rh = ry1 - ry0;
+
+        GlyphPath path;
+        m_font.BuildPath(text, m_styles.font.underline, m_styles.font.strikeout, path);
+        if (path.points.empty())
+            return true;
+        // Small text is sampled finer so its edges come out smooth.
+        const int k = h <= 40 ? 4 : (h <= 160 ? 3 : 2);
+        Affine toMask = LineTransform(line, f);
+        toMask.tx -= rx0;
+        toMask.ty -= ry0;
+
+        std::vector<uint8_t> glyph, outline;
+        if (!RasterisePath(path, toMask, rw, rh, k, 0.0f, glyph))
+            return false;
+        if (border && !RasterisePath(path, toMask, rw, rh, k, 2.0f * borderWidth, outline))
+            return false;
+
+        const size_t n = static_cast<size_t>(rw) * rh;
+        if (shadow) {
+            // The shadow of what is visible: the glyph, grown by the border when there is one.
+            std::vector<uint8_t> cast(n, 0);
+            const int dx = static_cast<int>(std::lround(sox)), dy = static_cast<int>(std::lround(soy));
+            for (int y = 0; y < rh; ++y) {
+                const int sy = y - dy;
+                if (sy < 0 || sy >= rh)
+                    continue;
+                for (int x = 0; x < rw; ++x) {
+                    const int sx = x - dx;
+                    if (sx < 0 || sx >= rw)
+                        continue;
+                    const size_t s = static_cast<size_t>(sy) * rw + sx;
+                    cast[static_cast<size_t>(y) * rw + x] = border ? std::max(glyph[s], outline[s]) : glyph[s];
+                }
+            }
+            BlurMask(cast, rw, rh, std::max(1, static_cast<int>(std::lround(blur / 2))));
+            const int pct = m_styles.shadow.opacity > 0 ? std::min(m_styles.shadow.opacity, 100) : kDefaultShadowOpacity;
+            const float a = opacity * pct / 100.0f;
+            for (int y = 0; y < rh; ++y) {
+                uint32_t* row = pixels + static_cast<size_t>(ry0 + y) * bw + rx0;
+                for (int x = 0; x < rw; ++x)
+                    Composite(row + x, cast[static_cast<size_t>(y) * rw + x], m_styles.shadow.colour, a);
+            }
+        }
+        if (border) {
+            for (int y = 0; y < rh; ++y) {
+                uint32_t* row = pixels + static_cast<size_t>(ry0 + y) * bw + rx0;
+                for (int x = 0; x < rw; ++x)
+                    Composite(row + x, outline[static_cast<size_t>(y) * rw + x], m_styles.border.colour, opacity);
+            }
+        }
+        if (face) {
+            const int pct = m_styles.face.opacity > 0 ? std::min(m_styles.face.opacity, 100) : 100;
+            const float a = opacity * pct / 100.0f;
+            for (int y = 0; y < rh; ++y) {
+                uint32_t* row = pixels + static_cast<size_t>(ry0 + y) * bw + rx0;
+                for (int x = 0; x < rw; ++x)
+                    Composite(row + x, glyph[static_cast<size_t>(y) * rw + x], m_styles.face.colour, a);
+            }
+        }
+        return true;
+    }
+
+    std::vector<std::wstring> m_lines;
+    TitleStyleSet m_styles;
+    TitlePlacement m_placement;
+    TitleBox m_box;
+    CGlyphFont m_font;
+};
+
+}  // namespace
+
+extern "C" ITitleHost* TITLEHOST_CALL GetTitleHost()
+{
+    return new (std::nothrow) CTitleHost();
+}
+
+extern "C" void TITLEHOST_CALL ReleaseTitleHost(ITitleHost* host)
+{
+    delete static_cast<CTitleHost*>(host);
+}

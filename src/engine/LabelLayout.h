@@ -1,0 +1,175 @@
+// The label canvas of a project: page geometry, disc geometry, background and z-ordered items.
+#pragma once
+#include <windows.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GdiHandles.h"
+#include "engine/TrackListItem.h"
+
+class CLayoutItem;
+class CLayoutTemplateManager;
+class CPaperTemplateManager;
+
+// Which item a style operation addresses.
+enum : int { kStyleTitle = 0, kStyleArtist = 1, kStyleDate = 2, kStyleTrackList = 3 };
+
+constexpr int kCanvasSize = 3600;
+constexpr int kMaxStyleKindIds = 3;
+// z-order given to new items: above every item, renumbered right after.
+constexpr int kTopZOrder = 20000;
+
+class CLabelLayout {
+public:
+    CLabelLayout();
+    CLabelLayout(const CLabelLayout&) = delete;
+    CLabelLayout& operator=(const CLabelLayout&) = delete;
+    virtual ~CLabelLayout();
+
+    // Set-up
+    HRESULT InitPageSize(int kind = 0, int ignored = 0);
+    HRESULT Create(HDC dc, int pageWidth, int pageHeight, int kind);
+    int SetDefaultFaceName(const wchar_t* face);
+    int GetDefaultFaceName(wchar_t* buffer) const;
+    const wchar_t* GetDefaultFaceName() const { return m_defaultFace; }
+    void SetModified(int flag) { m_modified = flag; }
+    int IsModified() const { return m_modified; }
+    void SetTrackListDirty(int flag) { m_trackListDirty = flag; }
+    int IsTrackListDirty() const { return m_trackListDirty; }
+    BOOL IsDiscLabel() const;
+    void ClearBackground();
+
+    void SetLabelKind(int kind) { m_labelKind = kind; }
+    int GetLabelKind() const { return m_labelKind; }
+    void SetLayoutTemplateManager(CLayoutTemplateManager* manager) { m_layoutTemplates = manager; }
+    void SetPaperTemplateManager(CPaperTemplateManager* manager) { m_paperTemplates = manager; }
+    CPaperTemplateManager* GetPaperTemplateManager() const { return m_paperTemplates; }
+    void SetOutline(int flag) { m_outline = flag; }
+    int GetOutline() const { return m_outline; }
+    int GetTrackListBlockCount() const { return m_trackBlockCount; }
+    void SetTrackListBlockCount(int count) { m_trackBlockCount = count; }
+    const TrackList* GetTrackData() const { return m_tracks; }
+    HMODULE GetTitleHostLibrary() const { return m_titleHostLibrary; }
+
+    // Sizes and scales
+    int GetPageWidth() const { return m_pageWidth; }
+    int GetPageHeight() const { return m_pageHeight; }
+    int GetCanvasWidth() const { return m_canvasWidth; }
+    int GetCanvasHeight() const { return m_canvasHeight; }
+    double GetCurrentScale() const { return m_currentScale; }
+    void SetCurrentScale(double scale) { m_currentScale = scale; }
+    double GetBaseScale() const { return m_baseScale; }
+    HBITMAP GetCanvas() const { return m_canvas.Get(); }
+
+    // Item list
+    int InsertItem(CLayoutItem* item, int zOrder);
+    int RenumberZOrder();
+    void ClearItems();
+    void ResetItems();
+    BOOL RemoveItem(int id);
+    BOOL ChangeZOrder(int id, int step);
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    int GetNextId() const { return m_nextId; }
+    int GetSelectedItem() const { return m_selectedId; }
+    // The item with the id (searched from the bottom), or null.
+    CLayoutItem* FindItem(int id) const;
+    CLayoutItem* GetItemAt(int index) const;
+
+    // Adding items
+    BOOL AddTextItem(const wchar_t* text, const RECT* box, int pointSize, int ignored1 = 0, int ignored2 = 0);
+    BOOL AddCurvedTextItem(const wchar_t* text, int centreAngle, int radius, int pointSize);
+    BOOL AddImageItem(const wchar_t* path, const RECT* box);
+    // Remembers a text item bound to the title, artist or date (field kinds 1 to 3).
+    void RememberStyleKindItem(int fieldKind, int id);
+    int GetStyleKindCount(int kind) const;
+
+    // Queries and edits by id
+    int HitTestFromView(int x, int y, int viewWidth, int viewHeight, BOOL centred, int* out);
+    int GetItemType(int id, BOOL* curved, BOOL* rotated) const;
+    int GetItemTypeAt(int index, BOOL* curved) const;
+    void SetSelectedItem(int id) { m_selectedId = id; }
+    BOOL IsNonShapeItem(int id) const;
+    BOOL IsTextLikeItem(int id) const;
+    BOOL FindFirstTextItem(int* id) const;
+    int FindItemOfStyleKind(int kind) const;
+    std::wstring GetItemText(int id, int* fieldKind) const;
+    BOOL SetItemText(const wchar_t* text, int id);
+    BOOL SetFieldText(const wchar_t* text, int fieldKind);
+    BOOL GetItemStyles(int id, void* a, void* b, void* c, void* d, void* e) const;
+    BOOL SetItemStyles(int id, const void* a, const void* b, const void* c, const void* d, const void* e);
+    BOOL GetStyleByKind(int kind, void* a, void* b, void* c, void* d, void* e, int index) const;
+    BOOL SetStyleByKind(int kind, const void* a, const void* b, const void* c, const void* d, const void* e,
+                        int index);
+    void SetTrackNumbering(int flag);
+    void SetTrackData(const TrackList* tracks);
+    BOOL GetCurvedItemPosition(int id, int ignored, int* angle, int* radius, int viewWidth, int ignored2) const;
+    BOOL SetCurvedItemPosition(int id, int ignored, int angle, int radiusPixels, int viewWidth, int ignored2);
+    BOOL GetItemRegions(std::vector<RECT>* list, int viewWidth, int viewHeight, BOOL allItems, BOOL centred) const;
+    BOOL GetItemRect(RECT* out, int viewWidth, int viewHeight, int id, int ignored, BOOL centred) const;
+    BOOL SetItemRect(int id, const RECT* viewRect, int viewWidth, int viewHeight, int ignored = 0);
+
+    // Disc geometry (layout units)
+    void SetDiscRadii(int outer, int hole);
+    void SetDiscRadiiPreset(int preset);
+    void SetDiscRadiiFromWidths(int outerWidth, int outerHeight, int holeWidth, int holeHeight);
+    HRESULT UpdateDiscGeometry();
+    // mode 2: layout units; 1: page pixels; otherwise at the current scale.
+    RECT* GetOuterDiscRect(RECT* out, int mode) const;
+    RECT* GetHoleRect(RECT* out, int mode) const;
+    RECT* ScaleRect(RECT* out, int left, int top, int right, int bottom) const;
+    // Centre of the disc: (4000, 4000) on a mini disc label, else (6000, 6000).
+    POINT GetDiscCentre() const;
+
+private:
+    static HMODULE LoadTitleHostLibrary();
+    void RecountTrackListBlocks();
+    // alignment -1 keeps the host's paragraph alignment.
+    CTextItem* NewTextItem(const wchar_t* text, int pointSize, int alignment);
+    using ItemList = std::list<std::unique_ptr<CLayoutItem>>;
+    ItemList::const_iterator FindIterator(int id) const;
+    ItemList::iterator FindIterator(int id);
+    CLayoutItem* StyleKindItem(int kind, int index) const;
+    void GetDiscRect(const RECT& rect, RECT* out, int mode) const;
+
+    int m_labelKind = 0;
+    wchar_t m_defaultFace[32];
+    CLayoutTemplateManager* m_layoutTemplates = nullptr;
+    CPaperTemplateManager* m_paperTemplates = nullptr;
+    int m_modified = 0;
+    int m_trackListDirty = 1;
+    int m_trackBlockCount = 0;
+    CBitmapHandle m_canvas;
+    CBitmapHandle m_scaledBackground;
+    wchar_t m_backgroundPath[260];
+    COLORREF m_backgroundColour = CLR_INVALID;
+    int m_fillMode = 0;
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    int m_canvasWidth = 0;
+    int m_canvasHeight = 0;
+    CPenHandle m_solidPen;
+    CPenHandle m_dashedPen;
+    CPenHandle m_nullPen;
+    CBrushHandle m_whiteBrush;
+    CBrushHandle m_hollowBrush;
+    ItemList m_items;
+    int m_selectedId = -1;
+    int m_nextId = 0;
+    int m_titleCount = 0;
+    int m_titleIds[kMaxStyleKindIds] = {-1, -1, -1};
+    int m_artistCount = 0;
+    int m_artistIds[kMaxStyleKindIds] = {-1, -1, -1};
+    int m_dateIds[kMaxStyleKindIds] = {-1, -1, -1};
+    int m_dateCount = 0;
+    int m_outline = 0;
+    const TrackList* m_tracks = nullptr;
+    double m_currentScale = 1.0;
+    double m_baseScale = 1.0;
+    RECT m_outerDisc = {};
+    RECT m_hole = {};
+    HMODULE m_titleHostLibrary = nullptr;
+    CBitmapHandle m_backgroundBitmap;
+};

@@ -1,0 +1,49 @@
+// Pictures loaded from files at 32 bits per pixel and painted into rectangles (over GDI+).
+#pragma once
+#include <windows.h>
+
+// Starts GDI+ for the process on first use; balanced by the count of the callers that started it.
+BOOL AcquireGdiplus();
+void ReleaseGdiplus();
+
+class CPicture {
+public:
+    CPicture() = default;
+    CPicture(const CPicture&) = delete;
+    CPicture& operator=(const CPicture&) = delete;
+    ~CPicture();
+
+    // Loads JPEG, PNG, BMP or GIF into a top-down 32-bit DIB section. A picture larger than
+    // maxWidth x maxHeight (0: no limit) is scaled down on the fly, keeping its aspect ratio, so
+    // that a huge photo never has to be held at full size. FALSE leaves the picture empty.
+    BOOL Load(const wchar_t* path, int maxWidth = 0, int maxHeight = 0);
+    void Free();
+    BOOL IsLoaded() const { return m_bitmap != nullptr; }
+
+    // Size as loaded, and the size of the file's own picture before any scaling.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int SourceWidth() const { return m_sourceWidth; }
+    int SourceHeight() const { return m_sourceHeight; }
+    HBITMAP Bitmap() const { return m_bitmap; }
+    const DWORD* Bits() const { return m_bits; }
+
+    // The whole picture stretched into dest with the raster operation (SRCCOPY for items).
+    BOOL Paint(HDC dc, const RECT& dest, DWORD rop = SRCCOPY) const;
+
+private:
+    HBITMAP m_bitmap = nullptr;
+    DWORD* m_bits = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_sourceWidth = 0;
+    int m_sourceHeight = 0;
+};
+
+// Width and height of a JPEG, PNG, GIF or BMP file read from its header, without decoding its
+// pixels; FALSE when the header is not understood.
+BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height);
+// The picture decoded band by band and averaged down to width x height as it is read (through
+// the Windows imaging codecs); a top-down 32-bit DIB section, or null when the codecs cannot
+// read the file.
+HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits);

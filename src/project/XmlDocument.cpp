@@ -1,0 +1,703 @@
+#include "project/XmlDocument.h"
+
+#include "project/MsxmlIds.h"
+#include "project/SafeFileWriter.h"
+#include "project/Scrambler.h"
+
+#include <oleauto.h>
+#include <wrl/client.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+class CBstr {
+public:
+    explicit CBstr(const wchar_t* text) : m_text(text ? SysAllocString(text) : nullptr) {}
+    CBstr() = default;
+    CBstr(const CBstr&) = delete;
+    CBstr& operator=(const CBstr&) = delete;
+    ~CBstr() { SysFreeString(m_text); }
+    BSTR Get() const { return m_text; }
+    BSTR* Out()
+    {
+        SysFreeString(m_text);
+        m_text = nullptr;
+        return &m_text;
+    }
+    std::wstring Text() const { return m_text ? std::wstring(m_text, SysStringLen(m_text)) : std::wstring(); }
+
+private:
+    BSTR m_text = nullptr;
+};
+
+class CVariant {
+public:
+    CVariant() { VariantInit(&m_value); }
+    CVariant(const CVariant&) = delete;
+    CVariant& operator=(const CVariant&) = delete;
+    ~CVariant() { VariantClear(&m_value); }
+    VARIANT* operator&() { return &m_value; }
+    VARIANT& Get() { return m_value; }
+
+private:
+    VARIANT m_value;
+};
+
+template <class T>
+void ReleaseInterface(T*& p)
+{
+    if (p) {
+        p->Release();
+        p = nullptr;
+    }
+}
+
+// Copies text into buffer, cut to size - 1 characters without splitting a surrogate pair.
+void CopyCut(const std::wstring& text, wchar_t* buffer, size_t size)
+{
+    size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    if (n < text.size() && n > 0 && IS_HIGH_SURROGATE(text[n - 1]))
+        --n;
+    wmemcpy(buffer, text.data(), n);
+    buffer[n] = L'\0';
+}
+
+bool EqualsAsciiNoCase(const std::wstring& text, const wchar_t* word)
+{
+    size_t i = 0;
+    for (; word[i]; ++i) {
+        if (i >= text.size())
+            return false;
+        wchar_t a = text[i], b = word[i];
+        if (a >= L'A' && a <= L'Z')
+            a = static_cast<wchar_t>(a - L'A' + L'a');
+        if (b >= L'A' && b <= L'Z')
+            b = static_cast<wchar_t>(b - L'A' + L'a');
+        if (a != b)
+            return false;
+    }
+    return i == text.size();
+}
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
+}
+
+// Reads a 32-bit number the way the project and template formats store it.
+HRESULT ParseUInt32Text(const std::wstring& text, ULONG* value)
+{
+    if (!text.empty() && text[0] == L'#') {
+        ULONG hex = 0;
+        if (!ParseHex32(text.c_str() + 1, &hex))
+            return QY_E_XML_NUMBER_RANGE;
+        *value = hex;
+        return S_OK;
+    }
+    LONGLONG decimal = 0;
+    if (!ParseDecimal64(text.c_str(), &decimal))
+        return QY_E_XML_NUMBER_RANGE;
+    *value = static_cast<ULONG>(static_cast<ULONGLONG>(decimal));
+    return S_OK;
+}
+
+HRESULT ReadStreamBytes(IStream* stream, std::string& bytes)
+{
+    STATSTG stat = {};
+    HRESULT hr = stream->Stat(&stat, STATFLAG_NONAME);
+    if (FAILED(hr))
+        return hr;
+    if (stat.cbSize.QuadPart > 0x7FFFFFFF)
+        return E_OUTOFMEMORY;
+    HGLOBAL memory = nullptr;
+    hr = GetHGlobalFromStream(stream, &memory);
+    if (FAILED(hr))
+        return hr;
+    const size_t size = static_cast<size_t>(stat.cbSize.QuadPart);
+    const void* data = GlobalLock(memory);
+    if (!data && size)
+        return E_OUTOFMEMORY;
+    try {
+        bytes.assign(static_cast<const char*>(data), size);
+    } catch (const std::bad_alloc&) {
+        GlobalUnlock(memory);
+        return E_OUTOFMEMORY;
+    }
+    GlobalUnlock(memory);
+    return S_OK;
+}
+
+} // namespace
+
+BOOL ParseDecimal64(const wchar_t* text, LONGLONG* value)
+{
+    if (value)
+        *value = 0;
+    if (!text || !value)
+        return FALSE;
+    const wchar_t* p = text;
+    while (IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (*p == L'+' || *p == L'-')
+        negative = *p++ == L'-';
+    ULONGLONG magnitude = 0;
+    for (; *p >= L'0' && *p <= L'9'; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p - L'0');
+        if (magnitude > (~0ULL - digit) / 10)
+            return FALSE;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative && magnitude > (1ULL << 63))
+        return FALSE;
+    *value = static_cast<LONGLONG>(negative ? 0 - magnitude : magnitude);
+    return TRUE;
+}
+
+BOOL ParseHex32(const wchar_t* text, ULONG* value)
+{
+    if (value)
+        *value = 0;
+    if (!text || !value)
+        return FALSE;
+    const wchar_t* p = text;
+    while (IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (*p == L'+' || *p == L'-')
+        negative = *p++ == L'-';
+    auto digitOf = [](wchar_t c) -> int {
+        if (c >= L'0' && c <= L'9')
+            return c - L'0';
+        if (c >= L'a' && c <= L'f')
+            return c - L'a' + 10;
+        if (c >= L'A' && c <= L'F')
+            return c - L'A' + 10;
+        return -1;
+    };
+    if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X') && digitOf(p[2]) >= 0)
+        p += 2;
+    ULONGLONG result = 0;
+    for (int digit; (digit = digitOf(*p)) >= 0; ++p) {
+        result = (result << 4) | static_cast<unsigned>(digit);
+        if (result > 0xFFFFFFFFULL)
+            return FALSE;
+    }
+    *value = static_cast<ULONG>(negative ? 0 - result : result);
+    return TRUE;
+}
+
+CXmlDocument::CXmlDocument() : CXmlDocument(L"") {}
+
+CXmlDocument::CXmlDocument(const wchar_t* extension) : m_extension(extension ? extension : L"")
+{
+    // Balanced with CoUninitialize only when this call took part in the thread's COM use.
+    m_comStarted = SUCCEEDED(CoInitialize(nullptr));
+    CreateDocument();
+}
+
+CXmlDocument::~CXmlDocument()
+{
+    ReleaseAll();
+    if (m_comStarted)
+        CoUninitialize();
+}
+
+void CXmlDocument::ReleaseAll()
+{
+    ReleaseInterface(m_attributes);
+    ReleaseInterface(m_rootNode);
+    ReleaseInterface(m_document);
+}
+
+void CXmlDocument::CreateDocument()
+{
+    if (FAILED(CoCreateInstance(kClsidDomDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                                reinterpret_cast<void**>(&m_document))))
+        m_document = nullptr;
+    if (!m_document)
+        return;
+    // Files are read as they are: no external entities or DTDs are fetched on their behalf.
+    m_document->put_resolveExternals(VARIANT_FALSE);
+    // The version-independent document defaults to XSL patterns; the queries are XPath.
+    ComPtr<IXMLDOMDocument2> document2;
+    if (SUCCEEDED(m_document->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void**>(document2.GetAddressOf())))) {
+        CBstr property(L"SelectionLanguage");
+        CVariant language;
+        language.Get().vt = VT_BSTR;
+        language.Get().bstrVal = SysAllocString(L"XPath");
+        if (property.Get() && language.Get().bstrVal)
+            document2->setProperty(property.Get(), language.Get());
+    }
+}
+
+HRESULT CXmlDocument::Reset()
+{
+    ReleaseAll();
+    CreateDocument();
+    return m_document ? S_OK : E_FAIL;
+}
+
+HRESULT CXmlDocument::PrepareLoad()
+{
+    // What the previous file left must not survive a failed load.
+    ReleaseInterface(m_attributes);
+    ReleaseInterface(m_rootNode);
+    if (!m_document)
+        return E_FAIL;
+    return m_document->put_async(VARIANT_FALSE);
+}
+
+HRESULT CXmlDocument::FinishLoad()
+{
+    ComPtr<IXMLDOMParseError> parseError;
+    if (FAILED(m_document->get_parseError(parseError.GetAddressOf())) || !parseError)
+        return E_FAIL;
+    long errorCode = 0;
+    HRESULT hr = parseError->get_errorCode(&errorCode);
+    if (FAILED(hr))
+        return hr;
+    if (errorCode != 0)
+        return static_cast<HRESULT>(errorCode) < 0 ? static_cast<HRESULT>(errorCode) : E_FAIL;
+    ComPtr<IXMLDOMElement> rootElement;
+    if (FAILED(m_document->get_documentElement(rootElement.GetAddressOf())) || !rootElement)
+        return E_FAIL;
+    return m_document->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(&m_rootNode));
+}
+
+HRESULT CXmlDocument::Load(const wchar_t* path)
+{
+    HRESULT hr = PrepareLoad();
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : E_FAIL;
+    if (!path)
+        return E_INVALIDARG;
+    // The file is read here and parsed from memory, so a path is always a file of the file
+    // system (never a URL the parser would fetch) and wide paths work as they are.
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    hr = ReadWholeFile(path, kMaxPlainXmlFileSize, &data, &size);
+    if (FAILED(hr))
+        return S_FALSE;
+    hr = LoadFromMemory(data, size);
+    delete[] data;
+    return hr == QY_E_XML_PARSE ? S_FALSE : hr;
+}
+
+HRESULT CXmlDocument::LoadFromMemory(const void* data, size_t size)
+{
+    HRESULT hr = PrepareLoad();
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : E_FAIL;
+    if (!data || size == 0 || size > 0x7FFFFFFF)
+        return QY_E_XML_PARSE;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!memory)
+        return QY_E_XML_PARSE;
+    void* target = GlobalLock(memory);
+    if (!target) {
+        GlobalFree(memory);
+        return QY_E_XML_PARSE;
+    }
+    memcpy(target, data, size);
+    GlobalUnlock(memory);
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.GetAddressOf()))) {
+        GlobalFree(memory);
+        return QY_E_XML_PARSE;
+    }
+    ULARGE_INTEGER length;
+    length.QuadPart = size;
+    stream->SetSize(length); // the block may be larger than asked for
+    CVariant source;
+    source.Get().vt = VT_UNKNOWN;
+    source.Get().punkVal = stream.Get();
+    stream->AddRef(); // owned by the variant now
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    hr = m_document->load(source.Get(), &loaded);
+    if (hr != S_OK || loaded != VARIANT_TRUE)
+        return QY_E_XML_PARSE;
+    return FinishLoad();
+}
+
+HRESULT CXmlDocument::LoadScrambled(const wchar_t* path)
+{
+    if (!path)
+        return QY_E_XML_FILE;
+    HRESULT hr = PrepareLoad();
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : E_FAIL;
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    hr = ReadWholeFile(path, kMaxTemplateFileSize, &data, &size);
+    if (FAILED(hr))
+        return (hr == HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE) || hr == E_OUTOFMEMORY) ? QY_E_XML_PARSE : QY_E_XML_FILE;
+    UnscrambleBuffer(data, size);
+    hr = LoadFromMemory(data, size);
+    SecureZeroMemory(data, size);
+    delete[] data;
+    return hr;
+}
+
+HRESULT CXmlDocument::LoadScrambled(const char* ansiPath)
+{
+    if (!ansiPath)
+        return QY_E_XML_FILE;
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansiPath, -1, nullptr, 0);
+    if (length <= 0)
+        return QY_E_XML_FILE;
+    std::wstring path(static_cast<size_t>(length), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, ansiPath, -1, &path[0], length) != length)
+        return QY_E_XML_FILE;
+    return LoadScrambled(path.c_str());
+}
+
+HRESULT CXmlDocument::SaveToBytes(std::string& bytes)
+{
+    bytes.clear();
+    if (!m_document)
+        return E_FAIL;
+    ComPtr<IStream> stream;
+    HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf());
+    if (FAILED(hr))
+        return hr;
+    CVariant target;
+    target.Get().vt = VT_UNKNOWN;
+    target.Get().punkVal = stream.Get();
+    stream->AddRef();
+    hr = m_document->save(target.Get());
+    if (FAILED(hr))
+        return hr;
+    return ReadStreamBytes(stream.Get(), bytes);
+}
+
+HRESULT CXmlDocument::Save(const wchar_t* path)
+{
+    if (!m_document)
+        return E_FAIL;
+    if (!path)
+        return E_INVALIDARG;
+    std::string bytes;
+    HRESULT hr = SaveToBytes(bytes);
+    if (FAILED(hr))
+        return hr;
+    return WriteFileSafely(path, bytes.data(), bytes.size());
+}
+
+HRESULT CXmlDocument::SaveScrambled(const wchar_t* path)
+{
+    if (!m_document)
+        return E_FAIL;
+    if (!path)
+        return E_INVALIDARG;
+    std::string bytes;
+    HRESULT hr = SaveToBytes(bytes);
+    if (FAILED(hr))
+        return hr;
+    // What could not be read back is not written.
+    if (bytes.size() > kMaxTemplateFileSize)
+        return QY_E_XML_PARSE;
+    ScrambleBuffer(reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size());
+    return WriteFileSafely(path, bytes.data(), bytes.size());
+}
+
+IXMLDOMNode* CXmlDocument::SelectNode(const wchar_t* path)
+{
+    return SelectChildNode(m_rootNode, path);
+}
+
+HRESULT CXmlDocument::AttachAttributes(IXMLDOMNode* node)
+{
+    if (!node)
+        return E_FAIL;
+    ReleaseInterface(m_attributes);
+    if (FAILED(node->get_attributes(&m_attributes)) || !m_attributes) {
+        m_attributes = nullptr;
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CXmlDocument::ReleaseAttributes()
+{
+    ReleaseInterface(m_attributes);
+    return S_OK;
+}
+
+HRESULT CXmlDocument::GetAttributeText(const wchar_t* name, std::wstring& text)
+{
+    text.clear();
+    if (!m_attributes || !name)
+        return E_FAIL;
+    CBstr attributeName(name);
+    if (!attributeName.Get())
+        return E_OUTOFMEMORY;
+    ComPtr<IXMLDOMNode> attribute;
+    if (m_attributes->getNamedItem(attributeName.Get(), attribute.GetAddressOf()) != S_OK || !attribute)
+        return E_FAIL;
+    CVariant value;
+    if (FAILED(attribute->get_nodeValue(&value)) || value.Get().vt != VT_BSTR)
+        return E_FAIL;
+    if (value.Get().bstrVal)
+        text.assign(value.Get().bstrVal, SysStringLen(value.Get().bstrVal));
+    return S_OK;
+}
+
+HRESULT CXmlDocument::GetAttribute(const wchar_t* name, wchar_t* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return E_INVALIDARG;
+    buffer[0] = L'\0';
+    std::wstring text;
+    const HRESULT hr = GetAttributeText(name, text);
+    if (FAILED(hr))
+        return hr;
+    CopyCut(text, buffer, size);
+    return S_OK;
+}
+
+HRESULT CXmlDocument::GetAttributePath(const wchar_t* name, wchar_t* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return E_INVALIDARG;
+    buffer[0] = L'\0';
+    std::wstring text;
+    const HRESULT hr = GetAttributeText(name, text);
+    if (FAILED(hr))
+        return hr;
+    if (text.size() >= size)
+        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    wmemcpy(buffer, text.c_str(), text.size() + 1);
+    return S_OK;
+}
+
+HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, ULONG* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    *value = 0;
+    std::wstring text;
+    HRESULT hr = GetAttributeText(name, text);
+    if (FAILED(hr))
+        return hr;
+    ULONG number = 0;
+    hr = ParseUInt32Text(text, &number);
+    if (FAILED(hr))
+        return hr;
+    *value = number;
+    return S_OK;
+}
+
+HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, UINT* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    ULONG number = 0;
+    const HRESULT hr = GetAttributeUInt(name, &number);
+    *value = number;
+    return hr;
+}
+
+HRESULT CXmlDocument::GetAttributeInt(const wchar_t* name, LONG* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    ULONG number = 0;
+    const HRESULT hr = GetAttributeUInt(name, &number);
+    *value = static_cast<LONG>(number);
+    return hr;
+}
+
+HRESULT CXmlDocument::GetAttributeInt(const wchar_t* name, int* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    ULONG number = 0;
+    const HRESULT hr = GetAttributeUInt(name, &number);
+    *value = static_cast<int>(number);
+    return hr;
+}
+
+HRESULT CXmlDocument::GetAttributeInt64(const wchar_t* name, LONGLONG* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    *value = 0;
+    std::wstring text;
+    const HRESULT hr = GetAttributeText(name, text);
+    if (FAILED(hr))
+        return hr;
+    LONGLONG number = 0;
+    if (!ParseDecimal64(text.c_str(), &number))
+        return QY_E_XML_NUMBER_RANGE;
+    *value = number;
+    return S_OK;
+}
+
+HRESULT CXmlDocument::GetAttributeBool(const wchar_t* name, BOOL* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    *value = FALSE;
+    std::wstring text;
+    const HRESULT hr = GetAttributeText(name, text);
+    if (FAILED(hr))
+        return hr;
+    *value = EqualsAsciiNoCase(text, L"true") ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT CXmlDocument::GetAttributeFloat(const wchar_t* name, float* value)
+{
+    if (!value)
+        return E_INVALIDARG;
+    *value = 0.0f;
+    std::wstring text;
+    const HRESULT hr = GetAttributeText(name, text);
+    if (FAILED(hr))
+        return hr;
+    // As atof reads the text in the ANSI code page.
+    char narrow[256] = {};
+    const std::wstring head = text.substr(0, 255);
+    if (!head.empty() &&
+        WideCharToMultiByte(CP_ACP, 0, head.c_str(), static_cast<int>(head.size()), narrow, 255, nullptr, nullptr) <= 0)
+        narrow[0] = '\0';
+    *value = static_cast<float>(atof(narrow));
+    return S_OK;
+}
+
+HRESULT CXmlDocument::CreateElement(const wchar_t* name, IXMLDOMElement** element)
+{
+    if (!element)
+        return E_INVALIDARG;
+    *element = nullptr;
+    if (!m_document || !name)
+        return E_FAIL;
+    CBstr tag(name);
+    if (!tag.Get())
+        return E_OUTOFMEMORY;
+    const HRESULT hr = m_document->createElement(tag.Get(), element);
+    if (SUCCEEDED(hr) && !*element)
+        return E_FAIL;
+    return hr;
+}
+
+HRESULT CXmlDocument::AppendChild(IXMLDOMNode* node)
+{
+    if (!m_document)
+        return E_FAIL;
+    return AppendChildNode(m_document, node);
+}
+
+wchar_t* CXmlDocument::MakeFilePath(const wchar_t* folder, const wchar_t* name, wchar_t* buffer, size_t size, BOOL temp)
+{
+    if (!buffer || size == 0)
+        return nullptr;
+    buffer[0] = L'\0';
+    if (!folder || !name)
+        return nullptr;
+    std::wstring path(folder);
+    path += L'\\';
+    path += name;
+    path += temp ? L"_TEMP.xml" : m_extension;
+    if (path.size() >= size)
+        return nullptr;
+    wmemcpy(buffer, path.c_str(), path.size() + 1);
+    return buffer;
+}
+
+IXMLDOMNode* SelectChildNode(IXMLDOMNode* node, const wchar_t* path)
+{
+    if (!node || !path)
+        return nullptr;
+    CBstr query(path);
+    if (!query.Get())
+        return nullptr;
+    IXMLDOMNode* found = nullptr;
+    if (node->selectSingleNode(query.Get(), &found) != S_OK) {
+        ReleaseInterface(found);
+        return nullptr;
+    }
+    return found;
+}
+
+HRESULT GetNodeText(IXMLDOMNode* node, wchar_t* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return E_FAIL;
+    buffer[0] = L'\0';
+    if (!node)
+        return E_FAIL;
+    CBstr text;
+    if (FAILED(node->get_text(text.Out())))
+        return E_FAIL;
+    CopyCut(text.Text(), buffer, size);
+    return S_OK;
+}
+
+HRESULT GetNodeName(IXMLDOMNode* node, std::wstring& name)
+{
+    name.clear();
+    if (!node)
+        return E_FAIL;
+    CBstr text;
+    if (FAILED(node->get_nodeName(text.Out())) || !text.Get())
+        return E_FAIL;
+    name = text.Text();
+    return S_OK;
+}
+
+BOOL IsNodeNamed(IXMLDOMNode* node, const wchar_t* name)
+{
+    std::wstring actual;
+    return name && SUCCEEDED(GetNodeName(node, actual)) && actual == name;
+}
+
+IXMLDOMNode* GetFirstChildNode(IXMLDOMNode* node)
+{
+    IXMLDOMNode* child = nullptr;
+    if (!node || node->get_firstChild(&child) != S_OK) {
+        ReleaseInterface(child);
+        return nullptr;
+    }
+    return child;
+}
+
+IXMLDOMNode* GetNextSiblingNode(IXMLDOMNode* node)
+{
+    IXMLDOMNode* sibling = nullptr;
+    if (!node || node->get_nextSibling(&sibling) != S_OK) {
+        ReleaseInterface(sibling);
+        return nullptr;
+    }
+    return sibling;
+}
+
+HRESULT SetElementAttribute(IXMLDOMElement* element, const wchar_t* name, const wchar_t* value)
+{
+    if (!element || !name || !value)
+        return E_INVALIDARG;
+    CBstr attributeName(name);
+    CVariant text;
+    text.Get().vt = VT_BSTR;
+    text.Get().bstrVal = SysAllocString(value);
+    if (!attributeName.Get() || !text.Get().bstrVal)
+        return E_OUTOFMEMORY;
+    return element->setAttribute(attributeName.Get(), text.Get());
+}
+
+HRESULT AppendChildNode(IXMLDOMNode* parent, IXMLDOMNode* child)
+{
+    if (!parent || !child)
+        return E_FAIL;
+    IXMLDOMNode* added = nullptr;
+    const HRESULT hr = parent->appendChild(child, &added);
+    ReleaseInterface(added);
+    return hr;
+}

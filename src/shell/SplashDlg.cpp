@@ -1,0 +1,336 @@
+#include "shell/SplashDlg.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+#include <process.h>
+
+#include "shell/DriveCheck.h"
+
+namespace {
+
+// Posted by the fade thread: the timer must be set by the thread that owns the window.
+const UINT kFadeDoneMessage = WM_APP + 0x107;
+const UINT_PTR kHideTimer = 1;
+const DWORD kFadeStepMs = 40;
+
+class CDCSelect {
+public:
+    CDCSelect(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(SelectObject(dc, object)) {}
+    ~CDCSelect() { SelectObject(m_dc, m_old); }
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+class CMemoryDC {
+public:
+    explicit CMemoryDC(HDC reference) : m_dc(CreateCompatibleDC(reference)) {}
+    ~CMemoryDC()
+    {
+        if (m_dc)
+            DeleteDC(m_dc);
+    }
+    operator HDC() const { return m_dc; }
+
+private:
+    HDC m_dc;
+};
+
+class CLockHold {
+public:
+    explicit CLockHold(CRITICAL_SECTION* lock) : m_lock(lock) { EnterCriticalSection(m_lock); }
+    ~CLockHold() { LeaveCriticalSection(m_lock); }
+
+private:
+    CRITICAL_SECTION* m_lock;
+};
+
+} // namespace
+
+CSplashDlg::CSplashDlg(HWND parent) : m_parent(parent)
+{
+    InitializeCriticalSection(&m_bitmapLock);
+}
+
+CSplashDlg::~CSplashDlg()
+{
+    DestroyWindow();
+    StopFadeThread();
+    if (m_hSplashBitmap)
+        DeleteObject(m_hSplashBitmap);
+    DeleteCriticalSection(&m_bitmapLock);
+}
+
+BOOL CSplashDlg::Create(UINT templateId, HMODULE resources, const std::wstring& programFolder, int displayMode)
+{
+    if (m_hWnd)
+        return FALSE;
+    m_programFolder = programFolder;
+    m_displayMode = displayMode;
+    m_bClosed = FALSE;
+    HWND window = CreateDialogParamW(resources, MAKEINTRESOURCEW(templateId), m_parent, DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
+    return window != nullptr;
+}
+
+void CSplashDlg::ShowTopmost()
+{
+    if (!m_hWnd || m_bClosed)
+        return;
+    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(m_hWnd, SW_SHOW);
+    UpdateWindow(m_hWnd);
+}
+
+BOOL CSplashDlg::IsVisible() const
+{
+    return m_hWnd && IsWindowVisible(m_hWnd);
+}
+
+void CSplashDlg::DestroyWindow()
+{
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
+}
+
+void CSplashDlg::PumpUntilHidden(DWORD limitMs)
+{
+    const DWORD start = GetTickCount();
+    while (IsVisible() && GetTickCount() - start < limitMs) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    if (IsVisible()) {
+        KillTimer(m_hWnd, kHideTimer);
+        ShowWindow(m_hWnd, SW_HIDE);
+    }
+}
+
+INT_PTR CALLBACK CSplashDlg::DialogProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
+{
+    CSplashDlg* self = nullptr;
+    if (msg == WM_INITDIALOG) {
+        self = reinterpret_cast<CSplashDlg*>(lp);
+        SetWindowLongPtrW(window, DWLP_USER, lp);
+        self->m_hWnd = window;
+        return self->OnInitDialog();
+    }
+    self = reinterpret_cast<CSplashDlg*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!self)
+        return FALSE;
+    switch (msg) {
+    case WM_PAINT:
+        self->OnPaint();
+        return TRUE;
+    case WM_ERASEBKGND:
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, self->OnEraseBkgnd(reinterpret_cast<HDC>(wp)));
+        return TRUE;
+    case WM_TIMER:
+        self->OnTimer(wp);
+        return TRUE;
+    case WM_CLOSE:
+        self->m_bClosed = TRUE;
+        self->OnOK();
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+            self->OnOK();
+            return TRUE;
+        }
+        break;
+    case kFadeDoneMessage:
+        self->OnFadeDone();
+        return TRUE;
+    case WM_DESTROY:
+        self->OnDestroy();
+        return TRUE;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        self->m_hWnd = nullptr;
+        return FALSE;
+    }
+    return FALSE;
+}
+
+BOOL CSplashDlg::OnInitDialog()
+{
+    std::wstring path = m_programFolder + (m_displayMode == 2 ? L"Skin\\HighDPI\\Splash.png" : L"Skin\\Splash.png");
+    HBITMAP bitmap = nullptr;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        Gdiplus::Bitmap picture(path.c_str());
+        if (picture.GetLastStatus() == Gdiplus::Ok &&
+            picture.GetHBITMAP(Gdiplus::Color(255, 0, 0, 0), &bitmap) != Gdiplus::Ok)
+            bitmap = nullptr;
+    }
+    if (!bitmap) {
+        SendMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        return FALSE;
+    }
+    m_hSplashBitmap = bitmap;
+    BITMAP info = {};
+    GetObjectW(bitmap, sizeof(info), &info);
+    m_nWidth = info.bmWidth;
+    m_nHeight = info.bmHeight;
+
+    SetWindowPos(m_hWnd, nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    SetWindowPos(m_hWnd, nullptr, desktop.left + (desktop.right - desktop.left - m_nWidth) / 2,
+                 desktop.top + (desktop.bottom - desktop.top - m_nHeight) / 2, 0, 0,
+                 SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    int version = 8;
+    GetOSVersionCode(&version);
+    if (version != 1 && version != 2 && version != 3) {
+        SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        m_bStop = FALSE;
+        m_pFadeThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, FadeThreadProc, this, 0, nullptr));
+        if (!m_pFadeThread) {
+            SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+            SetTimer(m_hWnd, kHideTimer, 1000, nullptr);
+        }
+    } else {
+        SetTimer(m_hWnd, kHideTimer, 1000, nullptr);
+    }
+    return TRUE;
+}
+
+unsigned __stdcall CSplashDlg::FadeThreadProc(void* arg)
+{
+    static_cast<CSplashDlg*>(arg)->FadeIn();
+    return 0;
+}
+
+void CSplashDlg::FadeIn()
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    const HWND window = m_hWnd;
+    const int width = m_nWidth, height = m_nHeight;
+
+    HDC screen = GetDC(nullptr);
+    {
+        CMemoryDC target(screen), source(screen);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        info.bmiHeader.biSizeImage = width * height * 4;
+        info.bmiHeader.biXPelsPerMeter = 100;
+        info.bmiHeader.biYPelsPerMeter = 100;
+        void* bits = nullptr;
+        HBITMAP frame = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (frame && target && source) {
+            CDCSelect frameSelect(target, frame);
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};
+            int percent = 0;
+            while (!m_bStop) {
+                {
+                    CLockHold hold(&m_bitmapLock);
+                    CDCSelect pictureSelect(source, m_hSplashBitmap);
+                    BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+                }
+                percent = percent + 4 > 100 ? 100 : percent + 4;
+                blend.SourceConstantAlpha = static_cast<BYTE>(percent * 255 * 0.01);
+                RECT rect;
+                GetWindowRect(window, &rect);
+                POINT position = {rect.left, rect.top}, origin = {0, 0};
+                SIZE size = {width, height};
+                UpdateLayeredWindow(window, screen, &position, &size, target, &origin, 0, &blend, ULW_ALPHA);
+                if (percent >= 100)
+                    break;
+                Sleep(kFadeStepMs);
+            }
+        }
+        if (frame)
+            DeleteObject(frame);
+    }
+    ReleaseDC(nullptr, screen);
+    if (!m_bStop)
+        PostMessageW(window, kFadeDoneMessage, 0, 0);
+}
+
+void CSplashDlg::OnFadeDone()
+{
+    StopFadeThread();
+    SetTimer(m_hWnd, kHideTimer, 1000, nullptr);
+}
+
+void CSplashDlg::StopFadeThread()
+{
+    if (!m_pFadeThread)
+        return;
+    m_bStop = TRUE;
+    // The thread's window calls may need this thread's messages: wait while serving them, and
+    // never for ever.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 3000) {
+        const DWORD result = MsgWaitForMultipleObjects(1, &m_pFadeThread, FALSE, 50, QS_SENDMESSAGE);
+        if (result == WAIT_OBJECT_0)
+            break;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    CloseHandle(m_pFadeThread);
+    m_pFadeThread = nullptr;
+}
+
+void CSplashDlg::OnPaint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    if (m_hSplashBitmap) {
+        CMemoryDC buffer(dc), source(dc);
+        HBITMAP offscreen = CreateCompatibleBitmap(dc, m_nWidth, m_nHeight);
+        if (offscreen) {
+            {
+                CDCSelect offscreenSelect(buffer, offscreen);
+                {
+                    CLockHold hold(&m_bitmapLock);
+                    CDCSelect pictureSelect(source, m_hSplashBitmap);
+                    BitBlt(buffer, 0, 0, m_nWidth, m_nHeight, source, 0, 0, SRCCOPY);
+                }
+                BitBlt(dc, 0, 0, m_nWidth, m_nHeight, buffer, 0, 0, SRCCOPY);
+            }
+            DeleteObject(offscreen);
+        }
+    }
+    EndPaint(m_hWnd, &paint);
+}
+
+BOOL CSplashDlg::OnEraseBkgnd(HDC)
+{
+    return TRUE;
+}
+
+void CSplashDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kHideTimer)
+        return;
+    KillTimer(m_hWnd, kHideTimer);
+    OnOK();
+}
+
+void CSplashDlg::OnOK()
+{
+    // A modeless dialog's OK only hides it; the start-up pump watches for that.
+    ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CSplashDlg::OnDestroy()
+{
+    KillTimer(m_hWnd, kHideTimer);
+    StopFadeThread();
+}

@@ -1,0 +1,300 @@
+// The language library, the resource libraries and the drive-check tool, used as the program
+// uses them.
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "shell/DriveCheck.h"
+#include "shell/Lexivane.h"
+#include "shell/Resource.h"
+
+namespace {
+
+class LexivaneTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_library = LoadLibraryW((TestProgramFolder() + L"Lexivane\\Lexivane.dll").c_str());
+        ASSERT_NE(m_library, nullptr);
+        m_factory = reinterpret_cast<GetLexivaneProc>(GetProcAddress(m_library, "GetLexivane"));
+        ASSERT_NE(m_factory, nullptr) << "GetLexivane must be exported undecorated";
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        m_temp = std::wstring(temp) + L"qylex" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        CreateDirectoryW(m_temp.c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (const wchar_t* name : {L"res.xml", L"ref.xml", L"menu.xml"})
+            DeleteFileW((m_temp + name).c_str());
+        RemoveDirectoryW(m_temp.c_str());
+    }
+
+    ILexivane* Shipped(int startWithSystem = 1)
+    {
+        const std::wstring base = TestProgramFolder() + L"Lexivane\\";
+        return m_factory((base + L"MUIResource.xml").c_str(), (base + L"MUIReference.xml").c_str(),
+                         (base + L"MUIStartMenu.xml").c_str(), startWithSystem, 1);
+    }
+
+    ILexivane* FromLists(const std::string& resource, const std::string& reference = "<Paths/>",
+                         const std::string& menu = "<StartMenu/>")
+    {
+        WriteText(L"res.xml", resource);
+        WriteText(L"ref.xml", reference);
+        WriteText(L"menu.xml", menu);
+        return m_factory((m_temp + L"res.xml").c_str(), (m_temp + L"ref.xml").c_str(), (m_temp + L"menu.xml").c_str(),
+                         1, 1);
+    }
+
+    void WriteText(const wchar_t* name, const std::string& text)
+    {
+        HANDLE file = CreateFileW((m_temp + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+
+    static bool IsEnglishSystem() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH; }
+
+    HMODULE m_library = nullptr;
+    GetLexivaneProc m_factory = nullptr;
+    std::wstring m_temp;
+};
+
+TEST_F(LexivaneTest, OffersTheShippedLanguagesInListOrder)
+{
+    ILexivane* lexivane = Shipped();
+    ASSERT_EQ(lexivane->GetLanguageCount(), 2);
+    wchar_t code[kLexivaneBufferChars], name[kLexivaneBufferChars];
+    ASSERT_TRUE(lexivane->GetLanguageAt(0, code, name));
+    EXPECT_STREQ(code, L"ENU");
+    EXPECT_STREQ(name, L"English");
+    ASSERT_TRUE(lexivane->GetLanguageAt(1, code, name));
+    EXPECT_STREQ(code, L"DEU");
+    EXPECT_STREQ(name, L"Deutsch");
+    EXPECT_FALSE(lexivane->GetLanguageAt(2, code, name));
+    EXPECT_FALSE(lexivane->GetLanguageAt(-1, code, name));
+}
+
+TEST_F(LexivaneTest, ResourceLibraryFollowsTheLanguageSet)
+{
+    ILexivane* lexivane = Shipped(0);
+    wchar_t path[kLexivaneBufferChars];
+    ASSERT_TRUE(lexivane->GetResourceLibraryPath(path));
+    EXPECT_EQ(std::wstring(path), TestProgramFolder() + L"ENUQYRes.dll");
+    ASSERT_TRUE(lexivane->SetLanguage(L"deu"));
+    ASSERT_TRUE(lexivane->GetResourceLibraryPath(path));
+    EXPECT_EQ(std::wstring(path), TestProgramFolder() + L"DEUQYRes.dll");
+    // An unknown language keeps the current one.
+    EXPECT_FALSE(lexivane->SetLanguage(L"XYZ"));
+    ASSERT_TRUE(lexivane->GetResourceLibraryPath(path));
+    EXPECT_EQ(std::wstring(path), TestProgramFolder() + L"DEUQYRes.dll");
+}
+
+TEST_F(LexivaneTest, NamedPathsOfTheCurrentLanguageBelowTheProgramFolder)
+{
+    ILexivane* lexivane = Shipped(0);
+    lexivane->SetLanguage(L"DEU");
+    ASSERT_EQ(lexivane->GetPathCount(), 3);
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+    } expected[] = {{L"Help", L"Help\\DEU\\Quillory.chm"},
+                    {L"ErrorXml", L"Lexivane\\DEU\\ErrorMessage.xml"},
+                    {L"FontDlgRC", L"Lexivane\\DEU\\TyporelRes.dll"}};
+    for (int i = 0; i < 3; ++i) {
+        wchar_t name[kLexivaneBufferChars], value[kLexivaneBufferChars];
+        ASSERT_TRUE(lexivane->GetPathAt(i, name, value));
+        EXPECT_STREQ(name, expected[i].name);
+        EXPECT_EQ(std::wstring(value), TestProgramFolder() + expected[i].value);
+    }
+}
+
+TEST_F(LexivaneTest, SystemLanguageIsMappedToAnOfferedCode)
+{
+    if (!IsEnglishSystem())
+        GTEST_SKIP() << "the mapping cases assume an English user interface";
+    wchar_t code[kLexivaneBufferChars] = L"ENU";
+    EXPECT_TRUE(Shipped()->GetSystemLanguage(code));
+    EXPECT_STREQ(code, L"ENU");
+
+    // Only the primary language matches: the offered English variant is taken.
+    ILexivane* british = FromLists("<L><Language code=\"ENG\" langid=\"0x0809\" name=\"English (UK)\" "
+                                   "library=\"ENGQYRes.dll\"/></L>");
+    lstrcpyW(code, L"ENU");
+    EXPECT_TRUE(british->GetSystemLanguage(code));
+    EXPECT_STREQ(code, L"ENG");
+
+    // No offered language fits: the caller's preset stays.
+    ILexivane* german = FromLists("<L><Language code=\"DEU\" langid=\"0x0407\" library=\"DEUQYRes.dll\"/></L>");
+    lstrcpyW(code, L"ENU");
+    EXPECT_FALSE(german->GetSystemLanguage(code));
+    EXPECT_STREQ(code, L"ENU");
+}
+
+TEST_F(LexivaneTest, WritesAtMost259CharactersIntoA260Buffer)
+{
+    const std::string longName(300, 'n');
+    ILexivane* lexivane = FromLists("<L><Language code=\"ENU\" name=\"" + longName + "\" library=\"" + longName + "\"/></L>",
+                                    "<P><Path name=\"" + longName + "\" value=\"C:\\" + longName + "\"/></P>");
+    wchar_t code[400], name[400], path[400];
+    for (wchar_t* buffer : {code, name, path})
+        wmemset(buffer, L'#', 400);
+    ASSERT_TRUE(lexivane->GetLanguageAt(0, code, name));
+    EXPECT_EQ(lstrlenW(name), 259);
+    EXPECT_EQ(name[260], L'#');
+    lexivane->GetResourceLibraryPath(path);
+    EXPECT_EQ(lstrlenW(path), 259);
+    EXPECT_EQ(path[260], L'#');
+    wmemset(name, L'#', 400);
+    wmemset(path, L'#', 400);
+    ASSERT_TRUE(lexivane->GetPathAt(0, name, path));
+    EXPECT_EQ(lstrlenW(name), 259);
+    EXPECT_EQ(lstrlenW(path), 259);
+    EXPECT_EQ(path[260], L'#');
+}
+
+TEST_F(LexivaneTest, BrokenOrMissingListsGiveWhatCouldBeRead)
+{
+    ILexivane* cut = FromLists("<?xml version=\"1.0\"?><!-- a comment with <Language code=\"XXX\"/> -->"
+                               "<L><Language code=\"ENU\" name=\"A &amp; B\"/><Language code=\"DEU");
+    ASSERT_EQ(cut->GetLanguageCount(), 1);
+    wchar_t code[kLexivaneBufferChars], name[kLexivaneBufferChars];
+    cut->GetLanguageAt(0, code, name);
+    EXPECT_STREQ(name, L"A & B");
+
+    ILexivane* missing = m_factory(L"C:\\no\\such.xml", L"C:\\no\\such.xml", L"C:\\no\\such.xml", 1, 1);
+    EXPECT_EQ(missing->GetLanguageCount(), 0);
+    EXPECT_EQ(missing->GetPathCount(), 0);
+    wchar_t path[kLexivaneBufferChars];
+    EXPECT_FALSE(missing->GetResourceLibraryPath(path));
+
+    EXPECT_EQ(Shipped()->GetLanguageCount(), 2);
+    const std::wstring base = TestProgramFolder() + L"Lexivane\\";
+    EXPECT_EQ(m_factory((base + L"MUIResource.xml").c_str(), nullptr, nullptr, 1, 0)->GetLanguageCount(), 0);
+}
+
+TEST_F(LexivaneTest, AppliesOnlyLanguagesOfTheStartMenuList)
+{
+    ILexivane* lexivane = FromLists("<L><Language code=\"ENU\"/><Language code=\"FRA\"/></L>", "<P/>",
+                                    "<S><Entry lang=\"ENU\" folder=\"Quillory\"/></S>");
+    wchar_t code[kLexivaneBufferChars];
+    lexivane->SetLanguage(L"FRA");
+    EXPECT_FALSE(lexivane->ApplyLanguage());
+    EXPECT_FALSE(lexivane->GetAppliedLanguage(code));
+    lexivane->SetLanguage(L"ENU");
+    EXPECT_TRUE(lexivane->ApplyLanguage());
+    EXPECT_TRUE(lexivane->GetAppliedLanguage(code));
+    EXPECT_STREQ(code, L"ENU");
+}
+
+TEST(ResourceLibraryTest, HoldsTheStartUpTextsInEachLanguage)
+{
+    for (const wchar_t* name : {L"ENUQYRes.dll", L"DEUQYRes.dll"}) {
+        HMODULE library = LoadLibraryW((TestProgramFolder() + name).c_str());
+        ASSERT_NE(library, nullptr) << name;
+        const UINT ids[] = {IDS_ALREADY_RUNNING, IDS_SCREEN_TOO_SMALL, IDS_DRIVE_CHECK_WARNING, 57344,
+                            IDS_ABOUT_CAPTION, IDS_DEFAULT_FACE, IDS_PLAIN_PAPER, 57601, 57603,
+                            57604, 61443, 61442, IDR_MAINFRAME, IDS_OPEN_FAILED, IDS_SAVE_FAILED,
+                            IDS_SAVE_CHANGES};
+        for (UINT id : ids) {
+            wchar_t text[512] = {};
+            EXPECT_GT(LoadStringW(library, id, text, 512), 0) << name << " string " << id;
+        }
+        EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(IDD_SPLASH), MAKEINTRESOURCEW(5)), nullptr);
+        EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(IDD_ABOUTBOX), MAKEINTRESOURCEW(5)), nullptr);
+        // No large bitmap set: the program stays in display mode 1.
+        EXPECT_EQ(FindResourceW(library, MAKEINTRESOURCEW(IDB_LARGE_SET), MAKEINTRESOURCEW(2)), nullptr);
+        FreeLibrary(library);
+    }
+    EXPECT_EQ(EnglishString(IDS_ALREADY_RUNNING), L"Quillory is already running.");
+    EXPECT_EQ(EnglishString(IDR_MAINFRAME).substr(EnglishString(IDR_MAINFRAME).rfind(L".qyp"), 4), L".qyp");
+}
+
+TEST(ResourceLibraryTest, SecondLanguageHasItsOwnTexts)
+{
+    HMODULE library = LoadLibraryW((TestProgramFolder() + L"DEUQYRes.dll").c_str());
+    ASSERT_NE(library, nullptr);
+    wchar_t text[512] = {};
+    LoadStringW(library, IDS_ALREADY_RUNNING, text, 512);
+    EXPECT_STREQ(text, L"Quillory wird bereits ausgeführt.");
+    FreeLibrary(library);
+}
+
+class DriveCheckToolTest : public testing::Test {
+protected:
+    DWORD Run(const std::wstring& path, DWORD timeout, BOOL* obtained, DWORD* elapsed = nullptr)
+    {
+        DWORD code = 12345;
+        const DWORD start = GetTickCount();
+        *obtained = RunDriveCheckToolAt(path, timeout, &code);
+        if (elapsed)
+            *elapsed = GetTickCount() - start;
+        return code;
+    }
+    TempProgramFolder m_folder;
+};
+
+TEST_F(DriveCheckToolTest, ExitsWithZeroAtOnceByDefault)
+{
+    BOOL obtained = FALSE;
+    DWORD elapsed = 0;
+    EXPECT_EQ(Run(m_folder.Path() + L"VTDrvChk.exe", 5000, &obtained, &elapsed), 0u);
+    EXPECT_TRUE(obtained);
+    EXPECT_LT(elapsed, 3000u);
+}
+
+TEST_F(DriveCheckToolTest, ExitCodeAndDelayComeFromItsSettings)
+{
+    ASSERT_TRUE(m_folder.Write(L"VTDrvChk.ini", "[VTDrvChk]\r\nExitCode=21\r\nDelayMs=1200\r\n"));
+    BOOL obtained = FALSE;
+    DWORD elapsed = 0;
+    EXPECT_EQ(Run(m_folder.Path() + L"VTDrvChk.exe", 5000, &obtained, &elapsed), 21u);
+    EXPECT_TRUE(obtained);
+    EXPECT_GE(elapsed, 1100u);
+}
+
+TEST_F(DriveCheckToolTest, ToolLongerThanTheWaitGivesNoExitCode)
+{
+    ASSERT_TRUE(m_folder.Write(L"VTDrvChk.ini", "[VTDrvChk]\r\nExitCode=21\r\nDelayMs=1500\r\n"));
+    BOOL obtained = TRUE;
+    DWORD elapsed = 0;
+    EXPECT_EQ(Run(m_folder.Path() + L"VTDrvChk.exe", 300, &obtained, &elapsed), 12345u);
+    EXPECT_FALSE(obtained);
+    EXPECT_LT(elapsed, 1200u);
+    Sleep(1600); // let it end before its folder goes
+}
+
+TEST_F(DriveCheckToolTest, FolderWithBlanksRunsTheToolNotAPrefixOfItsPath)
+{
+    // "...\qy dc\VTDrvChk.exe" unquoted would start "...\qy.exe" with the rest as arguments.
+    const std::wstring inner = m_folder.Path() + L"qy dc\\";
+    ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW((m_folder.Path() + L"VTDrvChk.exe").c_str(), (inner + L"VTDrvChk.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((m_folder.Path() + L"VTDrvChk.exe").c_str(), (m_folder.Path() + L"qy.exe").c_str(), FALSE));
+    ASSERT_TRUE(m_folder.Write(L"qy dc\\VTDrvChk.ini", "[VTDrvChk]\r\nExitCode=21\r\n"));
+    ASSERT_TRUE(m_folder.Write(L"VTDrvChk.ini", "[VTDrvChk]\r\nExitCode=66\r\n"));
+    BOOL obtained = FALSE;
+    EXPECT_EQ(Run(inner + L"VTDrvChk.exe", 5000, &obtained), 21u);
+    EXPECT_TRUE(obtained);
+    DeleteFileW((inner + L"VTDrvChk.exe").c_str());
+    DeleteFileW((inner + L"VTDrvChk.ini").c_str());
+    RemoveDirectoryW(inner.c_str());
+}
+
+TEST_F(DriveCheckToolTest, MissingToolRunsNothing)
+{
+    BOOL obtained = TRUE;
+    Run(m_folder.Path() + L"NoSuchTool.exe", 5000, &obtained);
+    EXPECT_FALSE(obtained);
+}
+
+TEST(DriveCheckVersionTest, RunsOnlyOnNt351ToXp)
+{
+    // This program runs on Windows 7 as Wine reports it: nothing runs.
+    DWORD code = 77;
+    EXPECT_FALSE(RunDriveCheckTool(&code));
+    EXPECT_EQ(code, 77u);
+}
+
+} // namespace

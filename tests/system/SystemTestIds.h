@@ -1,0 +1,4 @@
+#pragma once
+#define IDS_TEST_FILE_ERROR 31230
+#define IDS_TEST_PLAIN 31231
+#define IDS_TEST_MISSING 31299
