@@ -18,9 +18,6 @@ public:
     static DWORD CurrentStructSize();
 
     OPENFILENAMEW m_ofnOwn = {};
-
-protected:
-    std::wstring m_strUnused;
 };
 
 static_assert(sizeof(OPENFILENAMEW) == 88, "the 22-word OPENFILENAME layout");
