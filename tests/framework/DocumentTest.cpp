@@ -101,6 +101,12 @@ class CTestFrame : public CFrameWnd {
 protected:
     void OnFrameCommand() { g_events.push_back(L"frame-command"); }
     void OnUpdateUpdated(CCmdUI* ui) { ui->SetCheck(1); }
+    bool OnDestroyMsg(WPARAM, LPARAM, LRESULT&)
+    {
+        // A frame hands state back to its document while it goes.
+        g_events.push_back(GetActiveDocument() ? L"frame-destroyed-with-doc" : L"frame-destroyed-alone");
+        return false;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -110,6 +116,7 @@ BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
     ON_COMMAND(41001, &CTestFrame::OnFrameCommand)  // the document comes first
     ON_COMMAND(ID_TEST_MENU_HANDLED, &CTestFrame::OnFrameCommand)
     ON_UPDATE_COMMAND_UI(ID_TEST_MENU_UPDATED, &CTestFrame::OnUpdateUpdated)
+    ON_MESSAGE(WM_DESTROY, &CTestFrame::OnDestroyMsg)
 END_MESSAGE_MAP()
 
 class CTestView : public CView {
@@ -351,7 +358,7 @@ TEST_F(AppFixture, ClosingTheMainFrameClosesTheDocumentAndQuits)
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(nullptr, app.m_pMainWnd);
     EXPECT_EQ(nullptr, tmpl->GetFirstDocument());
-    EXPECT_EQ(std::vector<std::wstring>{L"doc-deleted"}, g_events);
+    EXPECT_EQ((std::vector<std::wstring>{L"frame-destroyed-with-doc", L"doc-deleted"}), g_events);
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
