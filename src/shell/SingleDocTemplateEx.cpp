@@ -1,11 +1,7 @@
 #include "shell/SingleDocTemplateEx.h"
 
 #include "framework/FrameWnd.h"
-
-#if __has_include("shell/QuilloryMainFrm.h")
 #include "shell/QuilloryMainFrm.h"
-#define QY_HAVE_MAIN_FRAME 1
-#endif
 
 #include <string>
 
@@ -34,8 +30,6 @@ CDocTemplate::Confidence CSingleDocTemplateEx::MatchDocType(const wchar_t* path,
 void CSingleDocTemplateEx::InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL makeVisible)
 {
     CSingleDocTemplate::InitialUpdateFrame(frame, doc, makeVisible);
-#ifdef QY_HAVE_MAIN_FRAME
     if (auto* main = dynamic_cast<CQuilloryMainFrm*>(frame))
         main->RefreshCurrentStep();
-#endif
 }
