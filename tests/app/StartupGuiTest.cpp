@@ -19,6 +19,13 @@ HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs = 15000)
     return WaitForClass(pid, L"#32770", timeoutMs);
 }
 
+bool WaitHidden(HWND window)
+{
+    for (int i = 0; i < 100 && IsWindow(window) && IsWindowVisible(window); ++i)
+        Sleep(50);
+    return !IsWindow(window) || !IsWindowVisible(window);
+}
+
 // Ends a started program the way a user does: closing its main window.
 bool CloseProgram(ChildProcess& process, HWND mainWindow)
 {
@@ -154,6 +161,60 @@ TEST_F(StartupGuiTest, SecondStartShowsAlreadyRunningAndLeavesTheFirstWindowAlon
     EXPECT_FALSE(IsIconic(main));
     EXPECT_TRUE(first.IsRunning());
     EXPECT_TRUE(CloseProgram(first, main));
+}
+
+TEST_F(StartupGuiTest, ProjectHandedOverByWmCopyDataOpensInTheRunningWindow)
+{
+    ChildProcess quillory;
+    ASSERT_TRUE(quillory.Start(m_folder.Exe()));
+    HWND main = WaitForMainWindow(quillory.Pid());
+    ASSERT_NE(main, nullptr);
+    const std::wstring project = m_folder.Path() + L"Summer Mix.qyp";
+    ASSERT_TRUE(m_folder.Write(L"Summer Mix.qyp", "<PROJECT version=\"1.0.00\"/>"));
+
+    // Without its terminating zero the path is not taken.
+    COPYDATASTRUCT cut = {0, static_cast<DWORD>(project.size() * sizeof(wchar_t)), const_cast<wchar_t*>(project.c_str())};
+    DWORD_PTR answer = 1;
+    SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cut), SMTO_ABORTIFHUNG, 5000, &answer);
+    EXPECT_EQ(answer, 0u);
+    PumpFor(300);
+    EXPECT_EQ(WindowText(main).find(L"Summer Mix"), std::wstring::npos);
+
+    ASSERT_TRUE(SendFileToInstance(main, project));
+    EXPECT_NE(WaitForWindow(quillory.Pid(),
+                            [](HWND w) { return WindowText(w).find(L"Summer Mix") != std::wstring::npos; }, 5000),
+              nullptr)
+        << "title: " << std::string(WindowText(main).begin(), WindowText(main).end());
+    EXPECT_TRUE(CloseProgram(quillory, main));
+}
+
+TEST_F(StartupGuiTest, HandOverFileThatDoesNotExistStartsOnTheFirstStep)
+{
+    ChildProcess quillory;
+    ASSERT_TRUE(quillory.Start(m_folder.Exe(), L"/I:Jobs\\nosuch.ini"));
+    HWND main = WaitForMainWindow(quillory.Pid());
+    ASSERT_NE(main, nullptr);
+    PumpFor(200);
+    const std::wstring title = WindowText(main);
+    EXPECT_EQ(title.substr(title.size() - 2), L" 1") << std::string(title.begin(), title.end());
+    EXPECT_TRUE(CloseProgram(quillory, main));
+}
+
+TEST_F(StartupGuiTest, AboutCommandShowsTheAboutBox)
+{
+    ChildProcess quillory;
+    ASSERT_TRUE(quillory.Start(m_folder.Exe()));
+    HWND main = WaitForMainWindow(quillory.Pid());
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, WM_COMMAND, 57664, 0);
+    HWND about = WaitForWindow(quillory.Pid(),
+                               [](HWND w) { return WindowClass(w) == L"#32770" && WindowText(w) == EnglishString(IDS_ABOUT_CAPTION); },
+                               5000);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(GetWindow(about, GW_OWNER), main);
+    SendMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitHidden(about));
+    EXPECT_TRUE(CloseProgram(quillory, main));
 }
 
 class LanguageRegistryTest : public StartupGuiTest {
