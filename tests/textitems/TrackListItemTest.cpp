@@ -114,6 +114,24 @@ TEST(TrackColumns, TenTracksOverThreeBlocksGiveFourThreeAndThreeRows)
     EXPECT_GT(ink.bottom - ink.top, static_cast<LONG>(5000 * c.Scale()));
 }
 
+TEST(TrackColumns, RemovingABlockHandsItsShareToTheOthers)
+{
+    TrackCanvas c;
+    ASSERT_TRUE(c.ok);
+    const TrackList tracks = Tracks(10);
+    CTrackListItem* first = c.Add(0, {1500, 2000, 10500, 5000});
+    CTrackListItem* middle = c.Add(1, {1500, 5000, 10500, 8000});
+    CTrackListItem* last = c.Add(2, {1500, 8000, 10500, 11000});
+    c.layout.SetTrackData(&tracks);
+    ASSERT_TRUE(c.layout.RemoveItem(middle->GetId()));
+    first->Draw(c.Dc());
+    last->Draw(c.Dc());
+    ASSERT_EQ(first->GetCachedRows().size(), 5u);
+    ASSERT_EQ(last->GetCachedRows().size(), 5u);
+    EXPECT_EQ(last->GetCachedRows()[0], L" 6  Track 6");
+    EXPECT_EQ(last->GetCachedRows()[4], L" 10  Track 10");
+}
+
 TEST(TrackColumns, NoTracksDrawNothing)
 {
     TrackCanvas c;
