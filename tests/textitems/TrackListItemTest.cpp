@@ -132,6 +132,27 @@ TEST(TrackColumns, RemovingABlockHandsItsShareToTheOthers)
     EXPECT_EQ(last->GetCachedRows()[4], L" 10  Track 10");
 }
 
+TEST(TrackColumns, IgnoreModesFitTheBlockBetweenRimAndHole)
+{
+    TrackCanvas c;
+    ASSERT_TRUE(c.ok);
+    c.layout.SetDiscRadii(5900, 2050);
+    CTrackListItem* item = c.Add(0, {200, 1500, 5800, 10500});
+    RECT bounds, fitted;
+    item->GetBounds(&bounds, TRUE, FALSE);
+    item->GetDrawRect(&fitted, TRUE, FALSE);
+    EXPECT_TRUE(EqualRect(&bounds, &fitted));
+    item->SetBoundaryModes(kEdgeIgnore, kEdgeIgnore);
+    item->GetDrawRect(&fitted, TRUE, FALSE);
+    // Left of the centre: the left edge moves in from the rim, the right edge out of the hole.
+    EXPECT_GT(fitted.left, bounds.left);
+    EXPECT_LT(fitted.right, bounds.right);
+    const double s = c.Scale(), centre = 6000 * s;
+    EXPECT_LE(std::hypot(fitted.left - centre, fitted.top - centre), 5900 * s + 2);
+    EXPECT_LE(std::hypot(fitted.left - centre, fitted.bottom - centre), 5900 * s + 2);
+    EXPECT_LE(fitted.right, static_cast<LONG>(centre - 2050 * s) + 2);
+}
+
 TEST(TrackColumns, NoTracksDrawNothing)
 {
     TrackCanvas c;
