@@ -509,7 +509,9 @@ int CTrackListItem::DrawColumns(HDC dc, const std::vector<std::wstring>& rows, c
             break;
     }
     m_host->Clear();
-    m_box.top = static_cast<LONG>(top / s);
+    // A thumbnail or print at another scale must not move the block by its rounding.
+    if (!m_layout || s == base)
+        m_box.top = static_cast<LONG>(top / s);
     m_box.bottom = m_box.top + static_cast<LONG>((drawn + 0.5) * h / s);
     if (m_layout)
         m_layout->SetTrackListDirty(0);
@@ -556,7 +558,8 @@ int CTrackListItem::DrawParagraph(HDC dc, const std::vector<std::wstring>& lines
         y = static_cast<float>(text.top);
         x = R - ChordHalf(R, k95, y, h0);
     }
-    m_box.top = static_cast<LONG>(y / s);
+    if (!m_layout || s == base)
+        m_box.top = static_cast<LONG>(y / s);
     m_paragraphY = y;
     auto lineWidth = [&](float at) {
         return wrap ? 2.0f * ChordHalf(R, k95, at, h0) : static_cast<float>(text.right - text.left);

@@ -283,6 +283,23 @@ TEST(TrackColumns, RowsWrappedAtAnotherScaleAreNotReused)
     }
 }
 
+TEST(TrackColumns, DrawingAtAnotherScaleKeepsTheBlockInPlace)
+{
+    TrackCanvas c;
+    ASSERT_TRUE(c.ok);
+    const TrackList tracks = Tracks(3);
+    CTrackListItem* item = c.Add(0, {1549, 3049, 9000, 9000}, 12);
+    c.layout.SetTrackData(&tracks);
+    item->Draw(c.Dc());
+    const RECT atPage = item->GetBox();
+    const double base = c.layout.GetBaseScale();
+    c.layout.SetCurrentScale(0.01);
+    item->Draw(c.Dc());
+    c.layout.SetCurrentScale(base);
+    EXPECT_EQ(item->GetBox().top, atPage.top);
+    EXPECT_NEAR(item->GetBox().bottom, atPage.bottom, 2);
+}
+
 TEST(TrackParagraph, TracksFlowAsOneText)
 {
     TrackCanvas c;
