@@ -3,7 +3,7 @@
 
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
-#include "support/EngineTestSupport.h"
+#include "fixtures/EngineTestSupport.h"
 
 #include <memory>
 
