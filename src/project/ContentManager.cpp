@@ -33,28 +33,6 @@ BOOL IsDiscPaperKind(int kind)
     return kind == kPaperKindDisk || kind == kPaperKindMiniDisk || kind == kPaperKindLightScribeDisk;
 }
 
-// The layout answers with the loaded picture (or a count); either way nothing means failure. A
-// layout that cannot load backgrounds yet makes every picture fail.
-inline BOOL BackgroundLoaded(HBITMAP picture)
-{
-    return picture != nullptr;
-}
-inline BOOL BackgroundLoaded(int result)
-{
-    return result > 0;
-}
-template <class Layout>
-auto LoadLayoutBackground(Layout* layout, const wchar_t* path, int)
-    -> decltype(BackgroundLoaded(layout->LoadBackgroundImage(path, 0)))
-{
-    return BackgroundLoaded(layout->LoadBackgroundImage(path, 0));
-}
-template <class Layout>
-BOOL LoadLayoutBackground(Layout*, const wchar_t*, long)
-{
-    return FALSE;
-}
-
 std::wstring FullPath(const std::wstring& path)
 {
     wchar_t buffer[MAX_PATH];
@@ -339,7 +317,7 @@ HRESULT CContentManager::ApplyBackground(const wchar_t* path)
         m_labelLayout->ClearBackground();
         return 1;
     }
-    return LoadLayoutBackground(m_labelLayout, path, 0) ? 0 : E_FAIL;
+    return m_labelLayout->LoadBackgroundImage(path, nullptr) ? 0 : E_FAIL;
 }
 
 HRESULT CContentManager::RefreshBackground(int* applied)
