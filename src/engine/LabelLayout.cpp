@@ -1,5 +1,6 @@
 #include "engine/LabelLayout.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <new>
 
@@ -131,6 +132,7 @@ HRESULT CLabelLayout::Create(HDC dc, int pageWidth, int pageHeight, int kind)
     if (!canvas)
         return E_HANDLE;
     m_canvas.Reset(canvas);
+    m_canvasAtPageSize = false;
     ResetItems();
 
     if (!m_solidPen)
@@ -257,9 +259,32 @@ BOOL CLabelLayout::RemoveItem(int id)
     auto it = FindIterator(id);
     if (it == m_items.end())
         return FALSE;
+    const bool trackList = (*it)->GetType() == kItemTrackList;
     m_items.erase(it);
+    if (trackList)
+        RecountTrackListBlocks();
     m_modified = 1;
     return TRUE;
+}
+
+void CLabelLayout::RecountTrackListBlocks()
+{
+    // The blocks left share all tracks between them: renumbered densely in their old order, so
+    // no track is left to a deleted block and no empty block is written back.
+    std::vector<CTrackListItem*> blocks;
+    for (auto& item : m_items) {
+        if (item->GetType() == kItemTrackList)
+            blocks.push_back(static_cast<CTrackListItem*>(item.get()));
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const CTrackListItem* a, const CTrackListItem* b) {
+        return a->GetBlockIndex() < b->GetBlockIndex();
+    });
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i]->SetBlockIndex(static_cast<int>(i));
+        blocks[i]->ClearCachedRows();
+    }
+    m_trackBlockCount = static_cast<int>(blocks.size());
+    m_trackListDirty = 1;
 }
 
 BOOL CLabelLayout::ChangeZOrder(int id, int step)

@@ -7,6 +7,7 @@
 #include "engine/DiscGeometry.h"
 #include "engine/GdiHandles.h"
 #include "engine/LabelLayout.h"
+#include "engine/TitleHost.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/LayoutItem.h"
-#include "engine/TitleHost.h"
+
+class ITitleHost;
 
 // Path modes of text and track-list items.
 enum : int { kCurveNone = 0, kCurveStraight = 1, kCurveArc = 2, kCurveSpiral = 3 };

@@ -38,13 +38,11 @@ CWnd::~CWnd()
         m_hWnd = nullptr;
         return;
     }
-    if (m_pfnSuper)
-        UnsubclassWindow();
-    else {
-        // The derived parts are gone: let the window die without reaching them.
-        HWND wnd = Detach();
+    // The derived parts are gone: the window is released, or dies, without reaching them.
+    const BOOL owns = m_bOwnsWindow;
+    HWND wnd = m_pfnSuper ? UnsubclassWindow() : Detach();
+    if (owns)
         ::DestroyWindow(wnd);
-    }
 }
 
 BOOL CWnd::RegisterWindowClass(const wchar_t* className, UINT style, HICON icon, HBRUSH background,
@@ -113,6 +111,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* titl
         ::DestroyWindow(wnd);
         return FALSE;
     }
+    m_bOwnsWindow = TRUE;
     return TRUE;
 }
 
@@ -142,6 +141,7 @@ BOOL CWnd::Attach(HWND wnd)
 
 HWND CWnd::Detach()
 {
+    m_bOwnsWindow = FALSE;
     HWND wnd = m_hWnd;
     if (wnd)
         LinkWindowObject(wnd, nullptr);
@@ -201,6 +201,7 @@ LRESULT CWnd::Dispatch(CWnd* self, HWND wnd, UINT message, WPARAM wp, LPARAM lp)
             self->m_pfnSuper = nullptr;
         }
         self->m_hWnd = nullptr;
+        self->m_bOwnsWindow = FALSE;
         self->PostNcDestroy();  // may delete the object
     }
     return result;

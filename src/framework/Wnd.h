@@ -108,6 +108,7 @@ protected:
     static LRESULT Dispatch(CWnd* self, HWND wnd, UINT message, WPARAM wp, LPARAM lp);
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure replaced by subclassing, or null
+    BOOL m_bOwnsWindow = FALSE;    // made by CreateEx: destroyed with the object
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,7 @@
 #include "project/LayoutXml.h"
 
+#include "engine/LabelLayout.h"
+#include "engine/LayoutRecordsExchange.h"
 #include "project/ValueWords.h"
 #include "project/XmlDocument.h"
 
@@ -514,4 +516,92 @@ HRESULT CLayoutXml::ReadImage(CXmlDocument* document, IXMLDOMNode* node, wchar_t
     *box = RECT{bound.left, bound.top, ClampedEnd(bound.left, bound.width), ClampedEnd(bound.top, bound.height)};
     *zOrder = bound.zOrder;
     return S_OK;
+}
+
+HRESULT CLayoutXml::WriteLayout(CXmlDocument* document, IXMLDOMElement* layoutElement, CLabelLayout* layout)
+{
+    if (!document || !layoutElement || !layout)
+        return E_FAIL;
+    IXMLDOMNode* parent = layoutElement;
+    bool contentWritten = false;
+    for (int i = 0; i < layout->GetItemCount(); ++i) {
+        HRESULT hr = S_OK;
+        switch (layout->GetItemTypeAt(i, nullptr)) {
+        case kItemText: {
+            CaptionInfo caption;
+            hr = GetTextItemRecord(layout, i, &caption) ? WriteCaption(document, parent, caption) : E_FAIL;
+            break;
+        }
+        case kItemTrackList: {
+            // One CONTENT covers every track-list item.
+            if (contentWritten)
+                break;
+            contentWritten = true;
+            ContentInfo content;
+            hr = GetTrackListRecords(layout, 0, &content) ? WriteContent(document, parent, content) : E_FAIL;
+            break;
+        }
+        case kItemShape: {
+            DecorationInfo decoration;
+            hr = GetShapeItemRecord(layout, i, &decoration) ? WriteDecoration(document, parent, decoration) : E_FAIL;
+            break;
+        }
+        case kItemPicture: {
+            wchar_t path[kRecordTextChars];
+            RECT box;
+            int zOrder = 0;
+            hr = GetImageItemRecord(layout, i, path, &box, &zOrder) ? WriteImage(document, parent, path, box, zOrder)
+                                                                   : E_FAIL;
+            break;
+        }
+        default:
+            hr = E_FAIL;
+            break;
+        }
+        // The first failing element ends the section: a file missing items must not be saved.
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CLayoutXml::ReadLayout(CXmlDocument* document, IXMLDOMNode* layoutNode, CLabelLayout* layout)
+{
+    if (!document || !layoutNode || !layout)
+        return E_FAIL;
+    layout->ResetItems();
+    IXMLDOMNode* child = nullptr;
+    HRESULT step = layoutNode->get_firstChild(&child);
+    while (step == S_OK && child) {
+        std::wstring name;
+        if (SUCCEEDED(GetNodeName(child, name))) {
+            // An element that cannot be read adds nothing; the next one is read.
+            if (name == L"CAPTION") {
+                CaptionInfo caption;
+                if (SUCCEEDED(ReadCaption(document, child, &caption)))
+                    AddTextFromTemplate(layout, &caption);
+            } else if (name == L"CONTENT") {
+                ContentInfo content;
+                if (SUCCEEDED(ReadContent(document, child, &content)))
+                    AddTrackListFromTemplate(layout, &content);
+            } else if (name == L"DECORATION") {
+                DecorationInfo decoration;
+                if (SUCCEEDED(ReadDecoration(document, child, &decoration)))
+                    AddShapeFromTemplate(layout, &decoration);
+            } else if (name == L"IMAGE") {
+                wchar_t path[kRecordTextChars];
+                RECT box;
+                int zOrder = 0;
+                if (SUCCEEDED(ReadImage(document, child, path, &box, &zOrder)))
+                    AddImageFromTemplate(layout, path, &box, zOrder);
+            }
+        }
+        IXMLDOMNode* next = nullptr;
+        step = child->get_nextSibling(&next);
+        child->Release();
+        child = next;
+    }
+    if (child)
+        child->Release();
+    return step;
 }

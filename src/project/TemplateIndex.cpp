@@ -104,6 +104,9 @@ HRESULT CTemplateIndex::GetIndexFilePath(int kind, const wchar_t* folder, wchar_
     path += LookupEnumName(g_paperLabelKindNames, kind);
     path += extension;
     wmemset(buffer, 0, 260);
+    // A cut path would name another file.
+    if (path.size() > 259)
+        return GetFailureCode();
     wcsncpy(buffer, path.c_str(), 259);
     return 0;
 }

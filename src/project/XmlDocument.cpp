@@ -692,6 +692,32 @@ HRESULT SetElementAttribute(IXMLDOMElement* element, const wchar_t* name, const 
     return element->setAttribute(attributeName.Get(), text.Get());
 }
 
+HRESULT SetAttributeInt(IXMLDOMElement* element, const wchar_t* name, LONGLONG value)
+{
+    wchar_t text[24];
+    swprintf(text, 24, L"%llu", static_cast<unsigned long long>(value));
+    return SetElementAttribute(element, name, text);
+}
+
+HRESULT SetAttributeUInt(IXMLDOMElement* element, const wchar_t* name, ULONG value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"%lu", value);
+    return SetElementAttribute(element, name, text);
+}
+
+HRESULT SetAttributeBool(IXMLDOMElement* element, const wchar_t* name, BOOL value)
+{
+    return SetElementAttribute(element, name, value ? L"TRUE" : L"FALSE");
+}
+
+HRESULT SetAttributeColour(IXMLDOMElement* element, const wchar_t* name, DWORD value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"#%06lx", static_cast<unsigned long>(value));
+    return SetElementAttribute(element, name, text);
+}
+
 HRESULT AppendChildNode(IXMLDOMNode* parent, IXMLDOMNode* child)
 {
     if (!parent || !child)

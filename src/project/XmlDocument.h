@@ -136,6 +136,14 @@ IXMLDOMNode* GetFirstChildNode(IXMLDOMNode* node);
 IXMLDOMNode* GetNextSiblingNode(IXMLDOMNode* node);
 // setAttribute with a text value.
 HRESULT SetElementAttribute(IXMLDOMElement* element, const wchar_t* name, const wchar_t* value);
+// Typed values in the project file's forms (the LAYOUT section has its own): a signed value as
+// the unsigned decimal of its 64-bit sign extension (-5 gives "18446744073709551611"), an unsigned
+// value as its decimal, booleans "TRUE" / "FALSE", colours "#%06x". The readers above read each
+// back as it was written.
+HRESULT SetAttributeInt(IXMLDOMElement* element, const wchar_t* name, LONGLONG value);
+HRESULT SetAttributeUInt(IXMLDOMElement* element, const wchar_t* name, ULONG value);
+HRESULT SetAttributeBool(IXMLDOMElement* element, const wchar_t* name, BOOL value);
+HRESULT SetAttributeColour(IXMLDOMElement* element, const wchar_t* name, DWORD value);
 // appendChild without keeping the returned node.
 HRESULT AppendChildNode(IXMLDOMNode* parent, IXMLDOMNode* child);
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/DiscGeometry.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
@@ -453,4 +454,50 @@ TEST(LabelLayoutDisc, RectanglesInUnitsPagePixelsOrAtTheCurrentScale)
     EXPECT_TRUE(SameRect(layout.ScaleRect(&r, 1, 2, 3, 4), RECT{1, 2, 3, 4}));
     layout.SetCurrentScale(0.5);
     EXPECT_TRUE(SameRect(layout.ScaleRect(&r, -3, 3, 5, 7), RECT{-1, 1, 2, 3}));
+}
+
+TEST_F(LabelLayoutTest, CurvedPositionsConvertRadiiToViewPixels)
+{
+    ASSERT_TRUE(layout.AddCurvedTextItem(L"Round", 900, 3650, 12));
+    const int pw = layout.GetPageWidth();
+    const double base = layout.GetBaseScale();
+    int angle = 0, radius = 0;
+    ASSERT_TRUE(layout.GetCurvedItemPosition(0, 0, &angle, &radius, pw, 0));
+    EXPECT_EQ(angle, 900);
+    EXPECT_EQ(radius, RoundToInt(3650 * base));
+    ASSERT_TRUE(layout.GetCurvedItemPosition(0, 0, &angle, &radius, 2 * pw, 0));
+    EXPECT_EQ(radius, RoundToInt(3650 * 2 * base));
+
+    // Moved in a view twice the page: radius pixels / (2 x base) units.
+    layout.SetModified(0);
+    ASSERT_TRUE(layout.SetCurvedItemPosition(0, 0, 2700, 1000, 2 * pw, 0));
+    EXPECT_EQ(layout.IsModified(), 1);
+    ASSERT_TRUE(layout.GetCurvedItemPosition(0, 0, &angle, &radius, 2 * pw, 0));
+    EXPECT_EQ(angle, 2700);
+    EXPECT_NEAR(radius, 1000, 1);
+    EXPECT_EQ(Text(0)->GetBox().top, RoundToInt(1000 / (2 * base)));
+    EXPECT_EQ(Text(0)->GetRotation(), 180);
+    EXPECT_FALSE(layout.SetCurvedItemPosition(0, 0, 900, 100, 0, 0)); // a view of no width
+}
+
+TEST_F(LabelLayoutTest, RemovingATrackListBlockLetsTheOthersShareAllTracks)
+{
+    CTrackListItem* blocks[3];
+    for (int i = 0; i < 3; ++i) {
+        blocks[i] = new CTrackListItem(layout.GetDefaultFaceName(), nullptr);
+        blocks[i]->SetLayout(&layout);
+        blocks[i]->SetBlockIndex(i);
+        blocks[i]->SetId(10 + i);
+        layout.InsertItem(blocks[i], 2 - i); // stacked in the opposite order
+    }
+    layout.SetTrackListBlockCount(3);
+    layout.SetTrackListDirty(0);
+    ASSERT_TRUE(layout.RemoveItem(11));
+    EXPECT_EQ(layout.GetTrackListBlockCount(), 2);
+    EXPECT_EQ(blocks[0]->GetBlockIndex(), 0);
+    EXPECT_EQ(blocks[2]->GetBlockIndex(), 1);
+    EXPECT_EQ(layout.IsTrackListDirty(), 1);
+    ASSERT_TRUE(layout.RemoveItem(10));
+    ASSERT_TRUE(layout.RemoveItem(12));
+    EXPECT_EQ(layout.GetTrackListBlockCount(), 0);
 }

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "project/Scrambler.h"
+
 #include <vector>
 
 CTempFolder::CTempFolder()
@@ -58,4 +60,17 @@ std::string CTempFolder::Read(const std::wstring& name) const
         bytes.append(chunk, read);
     CloseHandle(file);
     return bytes;
+}
+
+bool CTempFolder::WriteScrambled(const std::wstring& name, const std::string& plain) const
+{
+    std::string bytes = plain;
+    if (!bytes.empty())
+        ScrambleBuffer(reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size());
+    return Write(name, bytes);
+}
+
+bool CTempFolder::MakeFolder(const std::wstring& name) const
+{
+    return CreateDirectoryW(File(name).c_str(), nullptr) != 0;
 }

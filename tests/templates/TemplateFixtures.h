@@ -15,6 +15,9 @@ public:
     std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
     // Writes the bytes as they are (index files are 8-bit text).
     bool Write(const std::wstring& name, const std::string& bytes) const;
+    // Stores the plain text scrambled, as template files are kept.
+    bool WriteScrambled(const std::wstring& name, const std::string& plain) const;
+    bool MakeFolder(const std::wstring& name) const;
     bool Exists(const std::wstring& name) const;
     std::string Read(const std::wstring& name) const;
 

@@ -192,4 +192,11 @@ TEST(TemplateIndex, IndexFilePaths)
         EXPECT_STREQ(c.expected, path);
     }
     EXPECT_EQ(QY_E_LAYOUT_INDEX, layouts.GetIndexFilePath(2, nullptr, path, FALSE, 0));
+    // A folder so long that the path would be cut is refused, not shortened.
+    std::wstring longFolder = L"C:\\" + std::wstring(250, L'f');
+    EXPECT_EQ(QY_E_PAPER_INDEX, papers.GetIndexFilePath(kPaperKindDisk, longFolder.c_str(), path, FALSE, 0));
+    EXPECT_STREQ(L"", path);
+    longFolder.resize(259 - 9); // "\\DISK.qyi" just fits
+    EXPECT_EQ(0, papers.GetIndexFilePath(kPaperKindDisk, longFolder.c_str(), path, FALSE, 0));
+    EXPECT_EQ(259u, wcslen(path));
 }

@@ -384,13 +384,18 @@ TEST_F(XmlFiles, ScrambledLoadLeavesNoPlainCopy)
 {
     wchar_t temp[MAX_PATH];
     ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const size_t before = ListFolder(temp).size();
+    // Other test programs may use the temporary folder meanwhile; plain copies would be "~DE*".
+    auto plainCopies = [&temp] {
+        size_t n = 0;
+        for (const auto& name : ListFolder(temp))
+            n += name.compare(0, 3, L"~DE") == 0;
+        return n;
+    };
+    const size_t before = plainCopies();
     CLayoutTemplateFile doc;
     EXPECT_EQ(S_OK, doc.LoadScrambled(WriteScrambled(L"good.qyl", kSample).c_str()));
     EXPECT_EQ(QY_E_XML_PARSE, doc.LoadScrambled(WriteScrambled(L"bad.qyl", "<LAYOUT>").c_str()));
-    EXPECT_EQ(before, ListFolder(temp).size());
-    for (const auto& name : ListFolder(temp))
-        EXPECT_NE(0, name.compare(0, 3, L"~DE")) << "leftover";
+    EXPECT_EQ(before, plainCopies());
     EXPECT_EQ(0u, StrayFiles({L"good.qyl", L"bad.qyl"}));
 }
 
@@ -447,4 +452,47 @@ TEST_F(XmlFiles, PlainFilesInTheirDeclaredEncodings)
     // Paths name files only.
     CXmlDocument doc;
     EXPECT_NE(S_OK, doc.Load(L"http://127.0.0.1:9/project.qyp"));
+}
+
+TEST(XmlTypedWriters, ValuesReadBackAsWritten)
+{
+    CXmlDocument doc;
+    IXMLDOMElement* root = nullptr;
+    ASSERT_EQ(S_OK, doc.CreateElement(L"PRINTER", &root));
+    ASSERT_EQ(S_OK, doc.AppendChild(root));
+    ASSERT_EQ(S_OK, SetAttributeInt(root, L"x_offset", -5));
+    ASSERT_EQ(S_OK, SetAttributeInt(root, L"copies", 3));
+    ASSERT_EQ(S_OK, SetAttributeUInt(root, L"unsigned", 4294967291u));
+    ASSERT_EQ(S_OK, SetAttributeBool(root, L"outline", TRUE));
+    ASSERT_EQ(S_OK, SetAttributeBool(root, L"hide", FALSE));
+    ASSERT_EQ(S_OK, SetAttributeColour(root, L"colour", 0x0000FF));
+    EXPECT_EQ(E_INVALIDARG, SetAttributeBool(nullptr, L"x", TRUE));
+    root->Release();
+    std::string bytes;
+    ASSERT_EQ(S_OK, doc.SaveToBytes(bytes));
+    for (const char* text : {"x_offset=\"18446744073709551611\"", "copies=\"3\"", "unsigned=\"4294967291\"",
+                             "outline=\"TRUE\"", "hide=\"FALSE\"", "colour=\"#0000ff\""})
+        EXPECT_NE(std::string::npos, bytes.find(text)) << text << " in " << bytes;
+
+    CXmlDocument reader;
+    ASSERT_EQ(S_OK, reader.LoadFromMemory(bytes.data(), bytes.size()));
+    IXMLDOMNode* printer = reader.SelectNode(L"PRINTER");
+    ASSERT_NE(nullptr, printer);
+    ASSERT_EQ(S_OK, reader.AttachAttributes(printer));
+    printer->Release();
+    int offset = 0, copies = 0, unsignedAsInt = 0;
+    UINT colour = 0;
+    BOOL outline = FALSE, hide = TRUE;
+    EXPECT_EQ(S_OK, reader.GetAttributeInt(L"x_offset", &offset));
+    EXPECT_EQ(S_OK, reader.GetAttributeInt(L"copies", &copies));
+    EXPECT_EQ(S_OK, reader.GetAttributeInt(L"unsigned", &unsignedAsInt));
+    EXPECT_EQ(S_OK, reader.GetAttributeUInt(L"colour", &colour));
+    EXPECT_EQ(S_OK, reader.GetAttributeBool(L"outline", &outline));
+    EXPECT_EQ(S_OK, reader.GetAttributeBool(L"hide", &hide));
+    EXPECT_EQ(-5, offset);
+    EXPECT_EQ(3, copies);
+    EXPECT_EQ(-5, unsignedAsInt);
+    EXPECT_EQ(0xFFu, colour);
+    EXPECT_TRUE(outline);
+    EXPECT_FALSE(hide);
 }
