@@ -202,7 +202,7 @@ BOOL CQuilloryApp::InitInstance()
                                             RUNTIME_CLASS(CView)));
 
     // 17. The splash, until it hides itself (bounded).
-    if (m_wndSplash.Create(IDD_SPLASH, m_hResourceDll, m_strProgramFolder, m_nDisplayMode)) {
+    if (m_wndSplash.Create(IDD_SPLASH)) {
         m_wndSplash.ShowTopmost();
         m_wndSplash.PumpUntilHidden(kSplashPumpLimitMs);
     }
