@@ -73,8 +73,7 @@ CQuilloryApp::~CQuilloryApp()
 {
     if (m_bSavedDirectory)
         SetCurrentDirectoryW(m_szSavedDirectory);
-    // Members go in reverse order: splash, update checker, LabelFlash driver.
-    m_wndSplash.DestroyWindow();
+    // The members then go in reverse order: update checker, splash window, LabelFlash driver.
 }
 
 void CQuilloryApp::ReadFeatureFlags()
@@ -311,6 +310,6 @@ void CQuilloryApp::OnAppAbout()
         ShellExecuteW(GetMainHwnd(), L"open", m_features.oemUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
-    CAboutDlg about;
-    about.DoModal(GetMainHwnd(), m_hResourceDll);
+    CAboutDlg about(m_pMainWnd);
+    about.DoModal();
 }
