@@ -14,7 +14,7 @@
 #include "shell/DocManagerEx.h"
 #include "shell/DriveCheck.h"
 #include "shell/InstanceGuard.h"
-#include "shell/ProjectDocument.h"
+#include "project/QuilloryDoc.h"
 #include "shell/QuilloryCommandLineInfo.h"
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"
