@@ -1,19 +1,11 @@
 // The about box (dialog 115). Without its shape bitmap in the resource library it shows its
-// caption and designed size only.
+// caption and designed size only; the version, build and banner parts come with the rest of it.
 #pragma once
-#include <windows.h>
+#include "framework/Dialog.h"
 
-class CAboutDlg {
+class CAboutDlg : public CDialog {
+    DECLARE_DYNAMIC(CAboutDlg)
 public:
-    CAboutDlg() = default;
-    virtual ~CAboutDlg() = default;
-    INT_PTR DoModal(HWND owner, HMODULE resources);
-
-protected:
-    virtual BOOL OnInitDialog();
-
-private:
-    static INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
-    HWND m_hWnd = nullptr;
-    HMODULE m_resources = nullptr;
+    explicit CAboutDlg(CWnd* parent = nullptr);
+    BOOL OnInitDialog() override;
 };

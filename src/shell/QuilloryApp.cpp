@@ -11,15 +11,15 @@
 #include "framework/View.h"
 #include "project/SystemHelpers.h"
 #include "shell/AboutDlg.h"
+#include "shell/DocManagerEx.h"
 #include "shell/DriveCheck.h"
 #include "shell/InstanceGuard.h"
-#include "shell/ProjectDocument.h"
+#include "project/QuilloryDoc.h"
 #include "shell/QuilloryCommandLineInfo.h"
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"
-
-#include "shell/DocManagerEx.h"
 #include "shell/SingleDocTemplateEx.h"
+
 
 namespace {
 
@@ -73,8 +73,7 @@ CQuilloryApp::~CQuilloryApp()
 {
     if (m_bSavedDirectory)
         SetCurrentDirectoryW(m_szSavedDirectory);
-    // Members go in reverse order: splash, update checker, LabelFlash driver.
-    m_wndSplash.DestroyWindow();
+    // The members then go in reverse order: update checker, splash window, LabelFlash driver.
 }
 
 void CQuilloryApp::ReadFeatureFlags()
@@ -202,7 +201,7 @@ BOOL CQuilloryApp::InitInstance()
                                             RUNTIME_CLASS(CView)));
 
     // 17. The splash, until it hides itself (bounded).
-    if (m_wndSplash.Create(IDD_SPLASH, m_hResourceDll, m_strProgramFolder, m_nDisplayMode)) {
+    if (m_wndSplash.Create(IDD_SPLASH)) {
         m_wndSplash.ShowTopmost();
         m_wndSplash.PumpUntilHidden(kSplashPumpLimitMs);
     }
@@ -311,6 +310,6 @@ void CQuilloryApp::OnAppAbout()
         ShellExecuteW(GetMainHwnd(), L"open", m_features.oemUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
-    CAboutDlg about;
-    about.DoModal(GetMainHwnd(), m_hResourceDll);
+    CAboutDlg about(m_pMainWnd);
+    about.DoModal();
 }

@@ -4,7 +4,7 @@
 #include "project/SystemHelpers.h"
 #include "shell/CopyDataFile.h"
 #include "shell/InstanceGuard.h"
-#include "shell/ProjectDocument.h"
+#include "project/QuilloryDoc.h"
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"
 
@@ -54,9 +54,13 @@ int CQuilloryMainFrm::OnCreate(const CREATESTRUCTW* cs)
 
 void CQuilloryMainFrm::OnUpdateFrameTitle(BOOL)
 {
+    // "<album title or file name> - Quillory - <step>": the wizard itself comes later.
     std::wstring title = m_strTitle.empty() ? std::wstring(L"Quillory") : m_strTitle;
-    if (CDocument* doc = GetActiveDocument(); doc && !doc->GetTitle().empty())
-        title = doc->GetTitle() + L" - " + title;
+    if (auto* doc = dynamic_cast<CQuilloryDoc*>(GetActiveDocument())) {
+        const std::wstring name = doc->m_szTitle[0] ? std::wstring(doc->m_szTitle) : doc->GetTitle();
+        if (!name.empty())
+            title = name + L" - " + title;
+    }
     title += L" - " + std::to_wstring(m_nCurrentStep + 1);
     SetWindowTextIfChanged(title);
 }

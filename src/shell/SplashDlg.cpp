@@ -4,7 +4,10 @@
 #include <gdiplus.h>
 #include <process.h>
 
+#include "project/SystemHelpers.h"
 #include "shell/DriveCheck.h"
+#include "shell/QuilloryApp.h"
+#include "shell/Resource.h"
 
 namespace {
 
@@ -48,13 +51,25 @@ private:
 
 } // namespace
 
-CSplashDlg::CSplashDlg(HWND parent) : m_parent(parent)
+IMPLEMENT_DYNAMIC(CSplashDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CSplashDlg, CDialog)
+    ON_MESSAGE(WM_PAINT, &CSplashDlg::OnPaint)
+    ON_MESSAGE(WM_ERASEBKGND, &CSplashDlg::OnEraseBkgnd)
+    ON_MESSAGE(WM_TIMER, &CSplashDlg::OnTimer)
+    ON_MESSAGE(WM_DESTROY, &CSplashDlg::OnDestroy)
+    ON_MESSAGE(WM_CLOSE, &CSplashDlg::OnClose)
+    ON_MESSAGE(kFadeDoneMessage, &CSplashDlg::OnFadeDone)
+END_MESSAGE_MAP()
+
+CSplashDlg::CSplashDlg(CWnd* parent) : CDialog(IDD_SPLASH, parent)
 {
     InitializeCriticalSection(&m_bitmapLock);
 }
 
 CSplashDlg::~CSplashDlg()
 {
+    // Destroyed here, not by the base, so the fade thread is stopped before the window goes.
     DestroyWindow();
     StopFadeThread();
     if (m_hSplashBitmap)
@@ -62,36 +77,18 @@ CSplashDlg::~CSplashDlg()
     DeleteCriticalSection(&m_bitmapLock);
 }
 
-BOOL CSplashDlg::Create(UINT templateId, HMODULE resources, const std::wstring& programFolder, int displayMode)
-{
-    if (m_hWnd)
-        return FALSE;
-    m_programFolder = programFolder;
-    m_displayMode = displayMode;
-    m_bClosed = FALSE;
-    HWND window = CreateDialogParamW(resources, MAKEINTRESOURCEW(templateId), m_parent, DialogProc,
-                                     reinterpret_cast<LPARAM>(this));
-    return window != nullptr;
-}
-
 void CSplashDlg::ShowTopmost()
 {
     if (!m_hWnd || m_bClosed)
         return;
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ShowWindow(m_hWnd, SW_SHOW);
-    UpdateWindow(m_hWnd);
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
 }
 
 BOOL CSplashDlg::IsVisible() const
 {
-    return m_hWnd && IsWindowVisible(m_hWnd);
-}
-
-void CSplashDlg::DestroyWindow()
-{
-    if (m_hWnd)
-        ::DestroyWindow(m_hWnd);
+    return m_hWnd && ::IsWindowVisible(m_hWnd);
 }
 
 void CSplashDlg::PumpUntilHidden(DWORD limitMs)
@@ -111,59 +108,16 @@ void CSplashDlg::PumpUntilHidden(DWORD limitMs)
     }
     if (IsVisible()) {
         KillTimer(m_hWnd, kHideTimer);
-        ShowWindow(m_hWnd, SW_HIDE);
+        ShowWindow(SW_HIDE);
     }
-}
-
-INT_PTR CALLBACK CSplashDlg::DialogProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
-{
-    CSplashDlg* self = nullptr;
-    if (msg == WM_INITDIALOG) {
-        self = reinterpret_cast<CSplashDlg*>(lp);
-        SetWindowLongPtrW(window, DWLP_USER, lp);
-        self->m_hWnd = window;
-        return self->OnInitDialog();
-    }
-    self = reinterpret_cast<CSplashDlg*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (!self)
-        return FALSE;
-    switch (msg) {
-    case WM_PAINT:
-        self->OnPaint();
-        return TRUE;
-    case WM_ERASEBKGND:
-        SetWindowLongPtrW(window, DWLP_MSGRESULT, self->OnEraseBkgnd(reinterpret_cast<HDC>(wp)));
-        return TRUE;
-    case WM_TIMER:
-        self->OnTimer(wp);
-        return TRUE;
-    case WM_CLOSE:
-        self->m_bClosed = TRUE;
-        self->OnOK();
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
-            self->OnOK();
-            return TRUE;
-        }
-        break;
-    case kFadeDoneMessage:
-        self->OnFadeDone();
-        return TRUE;
-    case WM_DESTROY:
-        self->OnDestroy();
-        return TRUE;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, DWLP_USER, 0);
-        self->m_hWnd = nullptr;
-        return FALSE;
-    }
-    return FALSE;
 }
 
 BOOL CSplashDlg::OnInitDialog()
 {
-    std::wstring path = m_programFolder + (m_displayMode == 2 ? L"Skin\\HighDPI\\Splash.png" : L"Skin\\Splash.png");
+    const CQuilloryApp* app = GetQuilloryApp();
+    wchar_t relative[MAX_PATH] = {};
+    GetSkinImagePath(L"Skin\\Splash.png", app && app->m_nDisplayMode == 2, relative, MAX_PATH);
+    const std::wstring path = GetDataFolder() + relative;
     HBITMAP bitmap = nullptr;
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
         Gdiplus::Bitmap picture(path.c_str());
@@ -172,7 +126,7 @@ BOOL CSplashDlg::OnInitDialog()
             bitmap = nullptr;
     }
     if (!bitmap) {
-        SendMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        SendMessage(WM_CLOSE);
         return FALSE;
     }
     m_hSplashBitmap = bitmap;
@@ -181,22 +135,18 @@ BOOL CSplashDlg::OnInitDialog()
     m_nWidth = info.bmWidth;
     m_nHeight = info.bmHeight;
 
-    SetWindowPos(m_hWnd, nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT desktop;
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    SetWindowPos(m_hWnd, nullptr, desktop.left + (desktop.right - desktop.left - m_nWidth) / 2,
-                 desktop.top + (desktop.bottom - desktop.top - m_nHeight) / 2, 0, 0,
-                 SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow(GetDesktopWindow());
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     int version = 8;
     GetOSVersionCode(&version);
     if (version != 1 && version != 2 && version != 3) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        ModifyStyleEx(0, WS_EX_LAYERED);
         m_bStop = FALSE;
         m_pFadeThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, FadeThreadProc, this, 0, nullptr));
         if (!m_pFadeThread) {
-            SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+            ModifyStyleEx(WS_EX_LAYERED, 0);
             SetTimer(m_hWnd, kHideTimer, 1000, nullptr);
         }
     } else {
@@ -204,7 +154,6 @@ BOOL CSplashDlg::OnInitDialog()
     }
     return TRUE;
 }
-
 unsigned __stdcall CSplashDlg::FadeThreadProc(void* arg)
 {
     static_cast<CSplashDlg*>(arg)->FadeIn();
@@ -245,7 +194,7 @@ void CSplashDlg::FadeIn()
                 percent = percent + 4 > 100 ? 100 : percent + 4;
                 blend.SourceConstantAlpha = static_cast<BYTE>(percent * 255 * 0.01);
                 RECT rect;
-                GetWindowRect(window, &rect);
+                ::GetWindowRect(window, &rect);
                 POINT position = {rect.left, rect.top}, origin = {0, 0};
                 SIZE size = {width, height};
                 UpdateLayeredWindow(window, screen, &position, &size, target, &origin, 0, &blend, ULW_ALPHA);
@@ -259,13 +208,15 @@ void CSplashDlg::FadeIn()
     }
     ReleaseDC(nullptr, screen);
     if (!m_bStop)
-        PostMessageW(window, kFadeDoneMessage, 0, 0);
+        ::PostMessageW(window, kFadeDoneMessage, 0, 0);
 }
 
-void CSplashDlg::OnFadeDone()
+bool CSplashDlg::OnFadeDone(WPARAM, LPARAM, LRESULT& result)
 {
     StopFadeThread();
     SetTimer(m_hWnd, kHideTimer, 1000, nullptr);
+    result = 0;
+    return true;
 }
 
 void CSplashDlg::StopFadeThread()
@@ -287,7 +238,7 @@ void CSplashDlg::StopFadeThread()
     m_pFadeThread = nullptr;
 }
 
-void CSplashDlg::OnPaint()
+bool CSplashDlg::OnPaint(WPARAM, LPARAM, LRESULT& result)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(m_hWnd, &paint);
@@ -308,29 +259,50 @@ void CSplashDlg::OnPaint()
         }
     }
     EndPaint(m_hWnd, &paint);
+    result = 0;
+    return true;
 }
 
-BOOL CSplashDlg::OnEraseBkgnd(HDC)
+bool CSplashDlg::OnEraseBkgnd(WPARAM, LPARAM, LRESULT& result)
 {
-    return TRUE;
+    result = TRUE;
+    return true;
 }
 
-void CSplashDlg::OnTimer(UINT_PTR id)
+bool CSplashDlg::OnTimer(WPARAM wp, LPARAM, LRESULT& result)
 {
-    if (id != kHideTimer)
-        return;
+    if (wp != kHideTimer)
+        return false;
     KillTimer(m_hWnd, kHideTimer);
     OnOK();
+    result = 0;
+    return true;
 }
 
 void CSplashDlg::OnOK()
 {
     // A modeless dialog's OK only hides it; the start-up pump watches for that.
-    ShowWindow(m_hWnd, SW_HIDE);
+    ShowWindow(SW_HIDE);
 }
 
-void CSplashDlg::OnDestroy()
+void CSplashDlg::OnCancel()
+{
+    // Also what WM_CLOSE becomes: a splash without its picture closes itself for good.
+    m_bClosed = TRUE;
+    ShowWindow(SW_HIDE);
+}
+
+bool CSplashDlg::OnClose(WPARAM, LPARAM, LRESULT& result)
+{
+    // At once: the dialog manager would only post the cancel, after the splash was shown.
+    OnCancel();
+    result = 0;
+    return true;
+}
+
+bool CSplashDlg::OnDestroy(WPARAM, LPARAM, LRESULT&)
 {
     KillTimer(m_hWnd, kHideTimer);
     StopFadeThread();
+    return false; // the default destroy handling runs too
 }

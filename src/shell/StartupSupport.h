@@ -39,8 +39,8 @@ std::wstring GetProgramFolder();
 // TRUE when path, made absolute and normalised, lies inside folder (or a folder below it).
 BOOL IsPathInsideFolder(const std::wstring& path, const std::wstring& folder);
 
-// Language library by its absolute path below the program folder; the current directory plays
-// no part. Null (library freed) when it or its export is missing.
+// Language library by its absolute path below the program folder, never from the current
+// directory. Null (library freed) when it or its export is missing.
 HMODULE LoadLanguageLibrary(const std::wstring& programFolder, GetLexivaneProc* factory);
 
 // The resource library, accepted only as an existing file inside the program folder.

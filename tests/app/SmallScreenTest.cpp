@@ -4,7 +4,9 @@
 
 #include "AppTestSupport.h"
 #include "shell/InstanceGuard.h"
+#include "project/SystemHelpers.h"
 #include "shell/Resource.h"
+#include "shell/StartupSupport.h"
 
 namespace {
 
@@ -12,6 +14,22 @@ namespace {
 // found from a thread attached to that desktop.
 class SmallScreenTest : public testing::Test {
 protected:
+    // Wine's small desktop leaves its screen size to every later program of the session. A
+    // process that never saw that desktop brings the real screen back with the default display
+    // settings: this program again, running only the helper below.
+    void TearDown() override
+    {
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        SetEnvironmentVariableW(L"QY_APP_RESET_DISPLAY", L"1");
+        ChildProcess reset;
+        const bool started = reset.Start(self, L"--gtest_filter=DisplayResetHelper.*");
+        SetEnvironmentVariableW(L"QY_APP_RESET_DISPLAY", nullptr);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(reset.WaitExit(30000));
+        EXPECT_EQ(reset.ExitCode(), 0u) << "the real screen is back";
+    }
+
     TempProgramFolder m_folder;
     struct Search {
         const wchar_t* desktop;
@@ -76,6 +94,15 @@ TEST_F(SmallScreenTest, LowScreenWarnsAndStartUpGoesOn)
         CloseHandle(process);
     }
     desktop.WaitExit(5000);
+    desktop.Kill();
+}
+
+TEST(DisplayResetHelper, RestoresTheRealScreen)
+{
+    if (!GetEnvironmentVariableW(L"QY_APP_RESET_DISPLAY", nullptr, 0))
+        GTEST_SKIP() << "run by the small-screen test after it";
+    ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr);
+    EXPECT_FALSE(IsScreenTooLow(GetUsableScreenHeight()));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gdiplus.h>
 
 #include "AppTestSupport.h"
+#include "framework/WinApp.h"
+#include "project/SystemHelpers.h"
 #include "shell/Resource.h"
 #include "shell/SplashDlg.h"
 
@@ -19,9 +21,12 @@ protected:
         ASSERT_EQ(Gdiplus::GdiplusStartup(&m_token, &input, nullptr), Gdiplus::Ok);
         m_resources = LoadLibraryW((TestProgramFolder() + L"ENUQYRes.dll").c_str());
         ASSERT_NE(m_resources, nullptr);
+        SetResourceHandle(m_resources);
+        SetDataFolder(TestProgramFolder().c_str());
     }
     void TearDown() override
     {
+        SetResourceHandle(nullptr);
         FreeLibrary(m_resources);
         Gdiplus::GdiplusShutdown(m_token);
     }
@@ -34,7 +39,7 @@ protected:
 TEST_F(SplashTest, FadesInShowsThePictureCentredAndHidesItself)
 {
     CSplashDlg splash;
-    ASSERT_TRUE(splash.Create(IDD_SPLASH, m_resources, TestProgramFolder(), 1));
+    ASSERT_TRUE(splash.Create(IDD_SPLASH));
     const DWORD start = GetTickCount();
     splash.ShowTopmost();
     ASSERT_TRUE(splash.IsVisible());
@@ -68,8 +73,9 @@ TEST_F(SplashTest, MissingPictureNeverShowsAndDoesNotHoldUpStartUp)
 {
     TempProgramFolder folder;
     ASSERT_TRUE(folder.Remove(L"Skin\\Splash.png"));
+    SetDataFolder(folder.Path().c_str());
     CSplashDlg splash;
-    splash.Create(IDD_SPLASH, m_resources, folder.Path(), 1);
+    splash.Create(IDD_SPLASH);
     splash.ShowTopmost();
     EXPECT_FALSE(splash.IsVisible());
     const DWORD start = GetTickCount();
@@ -80,7 +86,7 @@ TEST_F(SplashTest, MissingPictureNeverShowsAndDoesNotHoldUpStartUp)
 TEST_F(SplashTest, PumpIsBoundedEvenWhenTheSplashStays)
 {
     CSplashDlg splash;
-    ASSERT_TRUE(splash.Create(IDD_SPLASH, m_resources, TestProgramFolder(), 1));
+    ASSERT_TRUE(splash.Create(IDD_SPLASH));
     splash.ShowTopmost();
     const DWORD start = GetTickCount();
     splash.PumpUntilHidden(300); // shorter than fade and stay
@@ -91,7 +97,7 @@ TEST_F(SplashTest, PumpIsBoundedEvenWhenTheSplashStays)
 TEST_F(SplashTest, ClosingWhileFadingStopsTheFadeFirst)
 {
     CSplashDlg splash;
-    ASSERT_TRUE(splash.Create(IDD_SPLASH, m_resources, TestProgramFolder(), 1));
+    ASSERT_TRUE(splash.Create(IDD_SPLASH));
     splash.ShowTopmost();
     PumpFor(120);
     ASSERT_TRUE(splash.IsFading());

@@ -200,6 +200,29 @@ TEST_F(StartupGuiTest, HandOverFileThatDoesNotExistStartsOnTheFirstStep)
     EXPECT_TRUE(CloseProgram(quillory, main));
 }
 
+TEST_F(StartupGuiTest, HandOverFileOpensOnTheLayoutStepWithItsTitle)
+{
+    // As the burning application starts it: a hand-over file relative to the program folder.
+    ASSERT_TRUE(CreateDirectoryW((m_folder.Path() + L"Jobs").c_str(), nullptr));
+    ASSERT_TRUE(m_folder.Write(L"Jobs\\handover.ini", "[GENERAL]\r\nPrintout=DISC_LABEL\r\nTitle=Summer Songs\r\n"
+                                                       "TrackNumber=1\r\n[TRACK.1]\r\nName=One\r\n"));
+    ChildProcess quillory;
+    ASSERT_TRUE(quillory.Start(m_folder.Exe(), L"/I:Jobs\\handover.ini", L"C:\\"));
+    HWND main = WaitForMainWindow(quillory.Pid());
+    ASSERT_NE(main, nullptr);
+    const HWND titled = WaitForWindow(
+        quillory.Pid(), [](HWND w) { return WindowText(w).find(L"Summer Songs") != std::wstring::npos; }, 5000);
+    ASSERT_EQ(titled, main) << std::string(WindowText(main).begin(), WindowText(main).end());
+    const std::wstring title = WindowText(main);
+    EXPECT_EQ(title.substr(title.size() - 2), L" 3") << "the layout step";
+    // A handed-over job is modified: closing asks to save it.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND ask = WaitForClass(quillory.Pid(), L"#32770", 5000);
+    ASSERT_NE(ask, nullptr);
+    SendMessageW(GetDlgItem(ask, IDNO), BM_CLICK, 0, 0);
+    EXPECT_TRUE(quillory.WaitExit(15000));
+}
+
 TEST_F(StartupGuiTest, AboutCommandShowsTheAboutBox)
 {
     ChildProcess quillory;

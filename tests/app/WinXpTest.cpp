@@ -83,3 +83,39 @@ TEST_F(WinXpStartTest, SlowDriveCheckIsAwaitedFiveSecondsOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WinMeStartTest, SplashShowsWithoutFadingForOneSecond)
+{
+    qytest::ScopedWindowsVersion me(L"Quillory.exe", L"winme");
+    TempProgramFolder folder;
+    ChildProcess quillory;
+    ASSERT_TRUE(quillory.Start(folder.Exe()));
+    HWND splash = WaitForWindow(quillory.Pid(),
+                                [](HWND w) {
+                                    RECT r;
+                                    GetWindowRect(w, &r);
+                                    return WindowClass(w) == L"#32770" && r.right - r.left == 400;
+                                },
+                                10000);
+    ASSERT_NE(splash, nullptr);
+    const DWORD shown = GetTickCount();
+    EXPECT_FALSE(GetWindowLongW(splash, GWL_EXSTYLE) & WS_EX_LAYERED) << "no fade on Windows Me";
+    while (IsWindowVisible(splash) && GetTickCount() - shown < 5000)
+        Sleep(20);
+    const DWORD visibleFor = GetTickCount() - shown;
+    EXPECT_GE(visibleFor, 800u);
+    EXPECT_LT(visibleFor, 1800u);
+    HWND main = WaitForClass(quillory.Pid(), kMainWindowClass, 15000);
+    ASSERT_NE(main, nullptr);
+    // Windows Me has no global namespace: the plain name is held.
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Vantorel_Quillory");
+    EXPECT_NE(mutex, nullptr);
+    if (mutex)
+        CloseHandle(mutex);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(quillory.WaitExit(15000));
+}
+
+} // namespace

@@ -1,3 +1,0 @@
-// The project document as the application shell uses it.
-#pragma once
-#include "project/QuilloryDoc.h"
