@@ -235,8 +235,9 @@ def main():
                     pairs.append((os.path.join(sdir, name), os.path.join(odir, stem + ext)))
             # Drop stored templates whose source is gone, so no stale file is shipped.
             for name in os.listdir(odir):
-                if name.endswith(ext) and name[:-len(ext)] not in sources:
-                    os.remove(os.path.join(odir, name))
+                for stale in (ext, '.jpg') if folder == 'designs' else (ext,):
+                    if name.endswith(stale) and name[:-len(stale)] not in sources:
+                        os.remove(os.path.join(odir, name))
         for kind in kinds:
             lpath = os.path.join(sdir, kind + '.list')
             if not os.path.exists(lpath):

@@ -13,7 +13,7 @@ python3 "$src/tools/build_content.py" "$src" "$out" "$pairs"
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 while IFS=$'\t' read -r plain stored; do
-  if [ ! -f "$stored" ] || [ "$plain" -nt "$stored" ]; then
+  if [ ! -f "$stored" ] || [ "$plain" -nt "$stored" ] || [ "$scramble" -nt "$stored" ]; then
     if ! bash "$root/scripts/wine-exec.sh" "$scramble" scramble "$(winpath "$plain")" "$(winpath "$stored")"; then
       echo "$plain: the scrambler could not store it as $stored" >&2
       exit 1
