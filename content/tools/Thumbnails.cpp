@@ -3,6 +3,7 @@
 #include "Thumbnails.h"
 
 #include "ContentImages.h"
+#include "LabelRender.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "engine/LayoutRecordsExchange.h"
@@ -17,94 +18,7 @@
 #include <set>
 #include <vector>
 
-namespace {
-
-constexpr int kThumbSize = 220;
-
-// The label rendering of the engine: the whole label (background, items, disc mask) into a
-// target rectangle. Until the layout has it, the items are drawn one by one onto its canvas.
-template <class Layout>
-auto DrawLabel(Layout* layout, HDC dc, RECT target, int) -> decltype(layout->Draw(dc, target, TRUE, TRUE), bool())
-{
-    layout->Draw(dc, target, TRUE, TRUE);
-    return true;
-}
-template <class Layout>
-bool DrawLabel(Layout* layout, HDC dc, RECT target, long)
-{
-    HDC canvasDc = CreateCompatibleDC(dc);
-    if (!canvasDc || !layout->GetCanvas())
-        return false;
-    HGDIOBJ old = SelectObject(canvasDc, layout->GetCanvas());
-    RECT page = {0, 0, layout->GetPageWidth(), layout->GetPageHeight()};
-    FillRect(canvasDc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    layout->SetCurrentScale(layout->GetBaseScale());
-    for (int i = 0; i < layout->GetItemCount(); ++i) {
-        if (CLayoutItem* item = layout->GetItemAt(i))
-            item->Draw(canvasDc);
-    }
-    SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, canvasDc, 0, 0,
-               page.right, page.bottom, SRCCOPY);
-    SelectObject(canvasDc, old);
-    DeleteDC(canvasDc);
-    if (layout->IsDiscLabel()) {
-        // White outside the rim and in the hole, as the label prints.
-        RECT outer = {}, hole = {};
-        layout->GetOuterDiscRect(&outer, 2);
-        layout->GetHoleRect(&hole, 2);
-        double s = double(target.right - target.left) / (layout->GetPageWidth() / layout->GetBaseScale());
-        auto px = [&](LONG v, LONG origin) { return static_cast<int>(origin + v * s); };
-        HRGN all = CreateRectRgn(target.left, target.top, target.right, target.bottom);
-        HRGN disc = CreateEllipticRgn(px(outer.left, target.left), px(outer.top, target.top),
-                                      px(outer.right, target.left), px(outer.bottom, target.top));
-        HRGN centre = CreateEllipticRgn(px(hole.left, target.left), px(hole.top, target.top),
-                                        px(hole.right, target.left), px(hole.bottom, target.top));
-        CombineRgn(all, all, disc, RGN_DIFF);
-        CombineRgn(all, all, centre, RGN_OR);
-        FillRgn(dc, all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        DeleteObject(all);
-        DeleteObject(disc);
-        DeleteObject(centre);
-    }
-    return true;
-}
-
-// Label kind of the layout (and the paper giving its disc size) for a design kind.
-struct KindChoice {
-    int paperKind;
-    int labelKind;
-    const wchar_t* paper;
-};
-const KindChoice kKinds[] = {
-    {kPaperKindDisk, 2, L"Plain Paper A4 (Disc)"},
-    {kPaperKindMiniDisk, 3, L"Plain Paper A4 (Mini Disc)"},
-    {kPaperKindLightScribeDisk, 5, L"Disc Surface 116 mm, LightScribe and LabelFlash"},
-    {kPaperKindInlay, 4, nullptr},
-    {kPaperKindCover, 0, nullptr},
-    {kPaperKindInside, 1, nullptr},
-};
-
-TrackList SampleTracks()
-{
-    const wchar_t* rows[][3] = {
-        {L"Morning Tide", L"The Quiet Hours", L"3:42"}, {L"Paper Boats", L"The Quiet Hours", L"4:05"},
-        {L"Lanterns", L"The Quiet Hours", L"3:18"},     {L"Slow Rivers", L"The Quiet Hours", L"5:11"},
-        {L"Northern Lights", L"The Quiet Hours", L"4:27"}, {L"Harbour Walls", L"The Quiet Hours", L"3:56"},
-        {L"Salt and Glass", L"The Quiet Hours", L"4:40"},  {L"Night Ferry", L"The Quiet Hours", L"6:02"},
-    };
-    TrackList tracks;
-    for (auto& row : rows) {
-        TrackInfo track = {};
-        wcsncpy(track.title, row[0], kTrackTextChars - 1);
-        wcsncpy(track.artist, row[1], kTrackTextChars - 1);
-        wcsncpy(track.length, row[2], kTrackTextChars - 1);
-        tracks.push_back(track);
-    }
-    return tracks;
-}
-
-} // namespace
+using labelrender::kThumbSize;
 
 int MakeDesignThumbnails(const std::wstring& root)
 {
@@ -112,12 +26,12 @@ int MakeDesignThumbnails(const std::wstring& root)
     std::wstring papers = root + L"\\papers";
     CLayoutTemplateManager templates;
     CPaperTemplateManager paperManager;
-    TrackList tracks = SampleTracks();
+    TrackList tracks = labelrender::SampleTracks();
     std::set<std::wstring> done;
     int failures = 0;
     HDC screen = GetDC(nullptr);
     std::vector<DWORD> pixels(kThumbSize * kThumbSize);
-    for (const KindChoice& kind : kKinds) {
+    for (const labelrender::ThumbnailKind& kind : labelrender::kThumbnailKinds) {
         std::vector<std::wstring> names;
         if (FAILED(templates.ReadDesignNames(designs.c_str(), kind.paperKind, names)))
             continue;
@@ -143,10 +57,7 @@ int MakeDesignThumbnails(const std::wstring& root)
                 ++failures;
                 continue;
             }
-            layout.SetFieldText(L"Northern Lights", 1);
-            layout.SetFieldText(L"The Quiet Hours", 2);
-            layout.SetFieldText(L"2026", 3);
-            layout.SetTrackData(&tracks);
+            labelrender::SetSampleAlbum(layout, tracks);
 
             BITMAPINFO info = {};
             info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -176,7 +87,7 @@ int MakeDesignThumbnails(const std::wstring& root)
                 target.top = (kThumbSize - h) / 2;
                 target.bottom = target.top + h;
             }
-            bool drawn = pw > 0 && ph > 0 && DrawLabel(&layout, dc, target, 0);
+            bool drawn = pw > 0 && ph > 0 && labelrender::Draw(&layout, dc, target, 0);
             GdiFlush();
             if (drawn)
                 memcpy(pixels.data(), bits, pixels.size() * 4);

@@ -3,6 +3,7 @@
 #include "support/TestProcess.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
+#include "LabelRender.h"
 
 #include <fstream>
 #include <sstream>
@@ -50,37 +51,11 @@ std::vector<std::vector<std::wstring>> ReadTable(const std::wstring& path)
     return rows;
 }
 
-namespace {
-
-// The engine's label rendering when the layout has it; else each item draws itself onto the
-// layout's canvas, which is what that rendering does between background and mask.
-template <class Layout>
-auto DrawLabel(Layout* layout, HDC dc, RECT target, int) -> decltype(layout->Draw(dc, target, TRUE, TRUE), bool())
+bool IsMarked(DWORD pixel)
 {
-    layout->Draw(dc, target, TRUE, TRUE);
-    return true;
+    // Not white, with room for the noise of a JPEG.
+    return (pixel & 0xFF) < 230 || ((pixel >> 8) & 0xFF) < 230 || ((pixel >> 16) & 0xFF) < 230;
 }
-template <class Layout>
-bool DrawLabel(Layout* layout, HDC dc, RECT target, long)
-{
-    HDC canvasDc = CreateCompatibleDC(dc);
-    if (!canvasDc || !layout->GetCanvas())
-        return false;
-    HGDIOBJ old = SelectObject(canvasDc, layout->GetCanvas());
-    RECT page = {0, 0, layout->GetPageWidth(), layout->GetPageHeight()};
-    FillRect(canvasDc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    layout->SetCurrentScale(layout->GetBaseScale());
-    for (int i = 0; i < layout->GetItemCount(); ++i)
-        layout->GetItemAt(i)->Draw(canvasDc);
-    SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, canvasDc, 0, 0,
-               page.right, page.bottom, SRCCOPY);
-    SelectObject(canvasDc, old);
-    DeleteDC(canvasDc);
-    return true;
-}
-
-} // namespace
 
 double RenderCoverage(CLabelLayout& layout, int size)
 {
@@ -100,12 +75,19 @@ double RenderCoverage(CLabelLayout& layout, int size)
         HGDIOBJ old = SelectObject(dc, bitmap);
         RECT all = {0, 0, size, size};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        if (layout.GetPageWidth() > 0 && DrawLabel(&layout, dc, all, 0)) {
+        // A wide page keeps its proportions inside the square, as in the thumbnails.
+        RECT target = all;
+        if (layout.GetPageWidth() > layout.GetPageHeight()) {
+            int height = MulDiv(size, layout.GetPageHeight(), layout.GetPageWidth());
+            target.top = (size - height) / 2;
+            target.bottom = target.top + height;
+        }
+        if (layout.GetPageWidth() > 0 && labelrender::Draw(&layout, dc, target, 0)) {
             GdiFlush();
             const DWORD* p = static_cast<const DWORD*>(bits);
             int marked = 0;
             for (int i = 0; i < size * size; ++i)
-                marked += (p[i] & 0xFFFFFF) != 0xFFFFFF;
+                marked += IsMarked(p[i]);
             coverage = double(marked) / (size * size);
         }
         SelectObject(dc, old);

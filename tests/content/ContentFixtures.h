@@ -20,8 +20,10 @@ bool FileExists(const std::wstring& path);
 // Tab-separated rows of a text file, "#" comment lines and the header row left out.
 std::vector<std::vector<std::wstring>> ReadTable(const std::wstring& path);
 
+// A pixel that is not white (JPEG noise allowed).
+bool IsMarked(DWORD pixel);
 // Renders the built layout into a white 32-bit picture of size x size and returns the share of
-// pixels that are not white; -1 when it cannot be drawn.
+// marked pixels; -1 when it cannot be drawn.
 double RenderCoverage(CLabelLayout& layout, int size);
 
 } // namespace content

@@ -6,6 +6,8 @@
 #include "support/TestProcess.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutRecordsExchange.h"
+#include "imaging/Picture.h"
+#include "LabelRender.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperTemplates.h"
 #include "project/TemplateIndex.h"
@@ -140,4 +142,46 @@ TEST(Designs, TheEngineBuildsAndDrawsEveryDesign)
             EXPECT_LT(coverage, 0.8);
         }
     }
+}
+
+TEST(Designs, ThumbnailsShowTheDesignAsTheEngineDrawsIt)
+{
+    CLayoutTemplateManager layouts;
+    CPaperTemplateManager papers;
+    TrackList tracks = labelrender::SampleTracks();
+    std::set<std::wstring> seen;
+    std::set<double> coverages;
+    for (const labelrender::ThumbnailKind& kind : labelrender::kThumbnailKinds) {
+        for (const std::wstring& name : DesignNames(kind.paperKind)) {
+            if (!seen.insert(name).second)
+                continue;
+            SCOPED_TRACE(qytest::ToUtf8(name));
+            CPicture thumbnail;
+            ASSERT_TRUE(thumbnail.Load((Folder(L"designs") + name + L".jpg").c_str()));
+            ASSERT_EQ(labelrender::kThumbSize, thumbnail.Width());
+            ASSERT_EQ(labelrender::kThumbSize, thumbnail.Height());
+            int marked = 0;
+            for (int i = 0; i < thumbnail.Width() * thumbnail.Height(); ++i)
+                marked += content::IsMarked(thumbnail.Bits()[i]);
+            const double shown = double(marked) / (thumbnail.Width() * thumbnail.Height());
+
+            CLabelLayout layout;
+            layout.SetLabelKind(kind.labelKind);
+            layout.SetLayoutTemplateManager(&layouts);
+            if (kind.paper) {
+                ASSERT_GE(papers.LoadPaper(kind.paper, Folder(L"papers").c_str(), nullptr, nullptr), 0);
+                layout.SetPaperTemplateManager(&papers);
+            }
+            ASSERT_GE(layouts.LoadLayout(name.c_str(), Folder(L"designs").c_str(), nullptr), 0);
+            ASSERT_EQ(0, LoadFromTemplate(&layout, &layouts));
+            labelrender::SetSampleAlbum(layout, tracks);
+            const double drawn = content::RenderCoverage(layout, labelrender::kThumbSize);
+            // The same marks, give or take what JPEG and the inlay's letterbox shift.
+            EXPECT_NEAR(drawn, shown, 0.04);
+            EXPECT_GT(shown, 0.01);
+            coverages.insert(shown);
+        }
+    }
+    // Every design looks different from the others.
+    EXPECT_EQ(seen.size(), coverages.size());
 }
