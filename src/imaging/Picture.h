@@ -18,6 +18,8 @@ public:
     // that a huge photo never has to be held at full size. FALSE leaves the picture empty.
     BOOL Load(const wchar_t* path, int maxWidth = 0, int maxHeight = 0);
     void Free();
+    // Hands the bitmap to the caller, who deletes it; the picture is empty afterwards.
+    HBITMAP Detach();
     BOOL IsLoaded() const { return m_bitmap != nullptr; }
 
     // Size as loaded, and the size of the file's own picture before any scaling.
@@ -32,6 +34,11 @@ public:
     BOOL Paint(HDC dc, const RECT& dest, DWORD rop = SRCCOPY) const;
 
 private:
+    // The picture as last painted at a small size, so that redraws of a preview do not resample
+    // the whole picture again.
+    mutable HBITMAP m_cached = nullptr;
+    mutable SIZE m_cachedSize = {0, 0};
+
     HBITMAP m_bitmap = nullptr;
     DWORD* m_bits = nullptr;
     int m_width = 0;
