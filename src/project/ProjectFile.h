@@ -1,0 +1,54 @@
+// The project file (".qyp"): value forms and the pieces of the reader and writer that do not need
+// the document. CQuilloryDoc::SaveProject and CQuilloryDoc::LoadProject are defined in
+// ProjectFile.cpp.
+#pragma once
+#include <windows.h>
+
+#include <msxml2.h>
+
+#include <cstddef>
+
+#include "engine/TitleHost.h"
+
+class CXmlDocument;
+
+// More tracks than this in one file are ignored.
+constexpr int kMaxProjectTracks = 999;
+// Title, subtitle and date styles each; a file with more is refused.
+constexpr int kMaxStylesPerField = 3;
+// Ranges of the values the print step and the wizard can produce; a file's value outside them
+// is pulled to the nearest end (a step outside goes to the first step).
+constexpr int kMinProjectStep = 1, kMaxProjectStep = 4;
+constexpr int kMinCopies = 1, kMaxCopies = 99;
+constexpr int kMaxTargetLabel = 19;
+constexpr int kMinOffsetX = -200, kMaxOffsetX = 200;
+constexpr int kMinOffsetY = -250, kMaxOffsetY = 250;
+constexpr int kMaxLightScribeChoice = 2;
+// The oldest year a date text may give.
+constexpr int kMinDateYear = 1900, kMaxDateYear = 9999;
+
+// "day/month/year": three decimal numbers separated by "/", each part optionally surrounded by
+// blanks. The day must exist in that month of that year (leap years included) and the year lie in
+// kMinDateYear..kMaxDateYear. Only wYear, wMonth and wDay are set, and only on success.
+BOOL ParseDateText(const wchar_t* text, SYSTEMTIME* date);
+BOOL IsValidDate(int day, int month, int year);
+// The "SystemTime" form "%02d/%02d/%04d"; date parts that are no valid date (zeroed ones among
+// them) give "01/01/1971".
+void FormatDateText(const SYSTEMTIME& date, wchar_t* buffer, size_t size);
+
+// A signed number of the project file's forms, kept within 32 bits: the unsigned decimal of a
+// 64-bit sign extension and the 32-bit unsigned decimal both read as the signed value, "#" starts
+// hexadecimal, and anything beyond the 32-bit range is pulled to its nearest end instead of
+// wrapping. Missing or unreadable: 0 and a failure.
+HRESULT ReadProjectInt(CXmlDocument& xml, const wchar_t* name, int* value);
+// The same, then pulled into min..max.
+HRESULT ReadProjectIntInRange(CXmlDocument& xml, const wchar_t* name, int min, int max, int* value);
+
+// The style attributes of one TITLE, SUBTITLE, DATE or CONTENT element, in the file's order.
+HRESULT WriteStyleAttributes(IXMLDOMElement* element, int pointSize, const TitleStyleSet& styles);
+// Reads the attribute map attached to xml into styles. Attributes the file carries overwrite their
+// fields; a missing one gives 0 / FALSE / "", except font height 24, alignment 6 (centred), face
+// enabled TRUE, border enabled FALSE and both extra colours 0, each only when itself missing.
+// The other fields of styles are left as they were. The result says whether every attribute was
+// present and readable.
+HRESULT ReadStyleAttributes(CXmlDocument& xml, TitleStyleSet* styles);
