@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/TitleHost.h"
@@ -40,14 +41,18 @@ public:
     void BuildPath(const std::wstring& text, BOOL underline, BOOL strikeout, GlyphPath& path);
 
 private:
-    struct Run {
-        size_t start;
-        size_t length;
-        bool fallback;
+    struct Glyph {
+        int advance = 0;
+        std::vector<POINT> points;
+        std::vector<BYTE> types;
     };
     void Release();
-    void SplitRuns(const std::wstring& text, std::vector<Run>& runs);
+    // Advance and outline of one character, from the fallback face when the chosen face
+    // has no glyph for it.
+    const Glyph& GetGlyph(wchar_t ch);
     HFONT FallbackFont();
+
+    std::unordered_map<wchar_t, Glyph> m_glyphs;
 
     HDC m_dc = nullptr;
     HFONT m_font = nullptr;
@@ -64,10 +69,16 @@ struct Affine {
     float a, b, c, d, tx, ty;
 };
 
-// Coverage (0..255) of the transformed path in a w x h mask, sampled k x k per pixel. With a
-// stroke width above 0 the outline is stroked that wide (round joins) and filled as well.
-bool RasterisePath(const GlyphPath& path, const Affine& toMask, int w, int h, int k,
-                   float strokeWidth, std::vector<uint8_t>& coverage);
+// Anti-aliased coverage (0..255, the exact covered area of each pixel) of the transformed
+// path, filled by the non-zero rule, in a w x h mask.
+bool RasterisePath(const GlyphPath& path, const Affine& toMask, int w, int h, std::vector<uint8_t>& coverage);
+
+// The mask grown by radius pixels with round corners (an exact distance transform, so the
+// outer edge stays smooth); much faster than stroking the outline with a wide pen.
+void GrowMask(const std::vector<uint8_t>& glyph, int w, int h, float radius, std::vector<uint8_t>& grown);
 
 // Three box passes: close to a Gaussian of the radius.
 void BlurMask(std::vector<uint8_t>& mask, int w, int h, int radius);
+
+// The same softening for wide radii, done at half resolution.
+void SoftenMask(std::vector<uint8_t>& mask, int w, int h, int radius);

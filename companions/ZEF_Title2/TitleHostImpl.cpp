@@ -252,19 +252,36 @@ private:
         return {cs * scale, sn * scale, -sn * scale, cs * scale, ox, oy};
     }
 
-    static void Composite(uint32_t* dst, uint8_t cover, COLORREF colour, float alpha)
+    // alpha256: 0 to 256, the layer's opacity.
+    static inline void Composite(uint32_t* dst, uint8_t cover, COLORREF colour, int alpha256)
     {
         if (!cover)
             return;
-        const float a = cover / 255.0f * alpha;
-        uint32_t p = *dst;
-        const float b0 = static_cast<float>(p & 0xFF), g0 = static_cast<float>((p >> 8) & 0xFF);
-        const float r0 = static_cast<float>((p >> 16) & 0xFF), a0 = static_cast<float>(p >> 24);
-        const uint32_t b = static_cast<uint32_t>(std::lround(b0 + (GetBValue(colour) - b0) * a));
-        const uint32_t g = static_cast<uint32_t>(std::lround(g0 + (GetGValue(colour) - g0) * a));
-        const uint32_t rr = static_cast<uint32_t>(std::lround(r0 + (GetRValue(colour) - r0) * a));
-        const uint32_t aa = static_cast<uint32_t>(std::lround(a0 + (255.0f - a0) * a));
-        *dst = b | (g << 8) | (rr << 16) | (aa << 24);
+        const int a = (cover * alpha256 + 128) >> 8;  // 0..255
+        if (!a)
+            return;
+        const uint32_t p = *dst;
+        const int b0 = p & 0xFF, g0 = (p >> 8) & 0xFF, r0 = (p >> 16) & 0xFF, a0 = p >> 24;
+        const int b = b0 + ((GetBValue(colour) - b0) * a + 127) / 255;
+        const int g = g0 + ((GetGValue(colour) - g0) * a + 127) / 255;
+        const int r = r0 + ((GetRValue(colour) - r0) * a + 127) / 255;
+        const int aa = a0 + ((255 - a0) * a + 127) / 255;
+        *dst = static_cast<uint32_t>(b) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(r) << 16) |
+               (static_cast<uint32_t>(aa) << 24);
+    }
+
+    static void CompositeLayer(uint32_t* pixels, int bw, int rx0, int ry0, int rw, int rh,
+                               const std::vector<uint8_t>& mask, COLORREF colour, float alpha)
+    {
+        const int alpha256 = static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 256.0f));
+        if (!alpha256)
+            return;
+        for (int y = 0; y < rh; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(ry0 + y) * bw + rx0;
+            const uint8_t* m = mask.data() + static_cast<size_t>(y) * rw;
+            for (int x = 0; x < rw; ++x)
+                Composite(row + x, m[x], colour, alpha256);
+        }
     }
 
     bool RenderLine(int line, uint32_t* pixels, int bw, int bh, float opacity)
@@ -324,17 +341,15 @@ private:
         m_font.BuildPath(text, m_styles.font.underline, m_styles.font.strikeout, path);
         if (path.points.empty())
             return true;
-        // Small text is sampled finer so its edges come out smooth.
-        const int k = h <= 40 ? 4 : (h <= 160 ? 3 : 2);
         Affine toMask = LineTransform(line, f);
         toMask.tx -= rx0;
         toMask.ty -= ry0;
 
         std::vector<uint8_t> glyph, outline;
-        if (!RasterisePath(path, toMask, rw, rh, k, 0.0f, glyph))
+        if (!RasterisePath(path, toMask, rw, rh, glyph))
             return false;
-        if (border && !RasterisePath(path, toMask, rw, rh, k, 2.0f * borderWidth, outline))
-            return false;
+        if (border)
+            GrowMask(glyph, rw, rh, borderWidth, outline);
 
         const size_t n = static_cast<size_t>(rw) * rh;
         if (shadow) {
@@ -353,30 +368,15 @@ private:
                     cast[static_cast<size_t>(y) * rw + x] = border ? std::max(glyph[s], outline[s]) : glyph[s];
                 }
             }
-            BlurMask(cast, rw, rh, std::max(1, static_cast<int>(std::lround(blur / 2))));
+            SoftenMask(cast, rw, rh, std::max(1, static_cast<int>(std::lround(blur / 2))));
             const int pct = m_styles.shadow.opacity > 0 ? std::min(m_styles.shadow.opacity, 100) : kDefaultShadowOpacity;
-            const float a = opacity * pct / 100.0f;
-            for (int y = 0; y < rh; ++y) {
-                uint32_t* row = pixels + static_cast<size_t>(ry0 + y) * bw + rx0;
-                for (int x = 0; x < rw; ++x)
-                    Composite(row + x, cast[static_cast<size_t>(y) * rw + x], m_styles.shadow.colour, a);
-            }
+            CompositeLayer(pixels, bw, rx0, ry0, rw, rh, cast, m_styles.shadow.colour, opacity * pct / 100.0f);
         }
-        if (border) {
-            for (int y = 0; y < rh; ++y) {
-                uint32_t* row = pixels + static_cast<size_t>(ry0 + y) * bw + rx0;
-                for (int x = 0; x < rw; ++x)
-                    Composite(row + x, outline[static_cast<size_t>(y) * rw + x], m_styles.border.colour, opacity);
-            }
-        }
+        if (border)
+            CompositeLayer(pixels, bw, rx0, ry0, rw, rh, outline, m_styles.border.colour, opacity);
         if (face) {
             const int pct = m_styles.face.opacity > 0 ? std::min(m_styles.face.opacity, 100) : 100;
-            const float a = opacity * pct / 100.0f;
-            for (int y = 0; y < rh; ++y) {
-                uint32_t* row = pixels + static_cast<size_t>(ry0 + y) * bw + rx0;
-                for (int x = 0; x < rw; ++x)
-                    Composite(row + x, glyph[static_cast<size_t>(y) * rw + x], m_styles.face.colour, a);
-            }
+            CompositeLayer(pixels, bw, rx0, ry0, rw, rh, glyph, m_styles.face.colour, opacity * pct / 100.0f);
         }
         return true;
     }

@@ -132,6 +132,7 @@ HRESULT CLabelLayout::Create(HDC dc, int pageWidth, int pageHeight, int kind)
     if (!canvas)
         return E_HANDLE;
     m_canvas.Reset(canvas);
+    m_canvasAtPageSize = false;
     ResetItems();
 
     if (!m_solidPen)

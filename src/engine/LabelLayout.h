@@ -123,6 +123,22 @@ public:
     // Centre of the disc: (4000, 4000) on a mini disc label, else (6000, 6000).
     POINT GetDiscCentre() const;
 
+    // Background and rendering
+    // Loads a background picture (null: the stored one again) and fits it to the page; FALSE
+    // keeps the previous background. The picture as loaded is GetBackgroundBitmap.
+    BOOL LoadBackgroundImage(const wchar_t* path, HDC dc);
+    HBITMAP GetBackgroundBitmap() const { return m_backgroundBitmap.Get(); }
+    HRESULT SetFillMode(int mode);
+    int GetFillMode() const { return m_fillMode; }
+    const wchar_t* GetBackgroundPath() const { return m_backgroundPath; }
+    COLORREF GetBackgroundColour() const { return m_backgroundColour; }
+    BOOL SetBackgroundBitmap(HBITMAP picture, HDC dc);
+    HBITMAP GetScaledBackground() const { return m_scaledBackground.Get(); }
+    // Renders the label into target; FALSE when there is no canvas or the copy fails.
+    BOOL Draw(HDC dc, const RECT& target, BOOL stretch, BOOL whiteOutside);
+    // Renders for a printer context at page size; FALSE when the copy to the printer fails.
+    BOOL DrawForPrint(HDC dc, const RECT& target, BOOL redraw, BOOL whiteOutside, BOOL halftone);
+
 private:
     static HMODULE LoadTitleHostLibrary();
     void RecountTrackListBlocks();
@@ -133,6 +149,8 @@ private:
     ItemList::iterator FindIterator(int id);
     CLayoutItem* StyleKindItem(int kind, int index) const;
     void GetDiscRect(const RECT& rect, RECT* out, int mode) const;
+    void RenderItems(HDC canvasDc, const RECT& area, BOOL stretchBackground);
+    BOOL MaskOutsideDisc(HDC canvasDc, HDC compatible, BOOL whiteOutside);
 
     int m_labelKind = 0;
     wchar_t m_defaultFace[32];
@@ -172,4 +190,13 @@ private:
     RECT m_hole = {};
     HMODULE m_titleHostLibrary = nullptr;
     CBitmapHandle m_backgroundBitmap;
+    // The canvas holds a rendering at page size of the label (not one at a preview's size).
+    bool m_canvasAtPageSize = false;
 };
+
+// One StretchBlt done as four of the quarters (always SRCCOPY); TRUE when all four succeed.
+BOOL StretchBltQuadrants(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                         DWORD ignoredRop = SRCCOPY);
+// The picture stretched to w x h onto the context at (x, y), only inside the region (whose
+// coordinates are relative to (x, y)).
+BOOL DrawBitmapInRegion(HDC dc, int x, int y, int w, int h, HRGN region, HBITMAP picture);

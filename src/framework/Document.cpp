@@ -58,15 +58,17 @@ BOOL CDocument::OnSaveDocument(const wchar_t*)
 
 void CDocument::OnCloseDocument()
 {
-    // Closing the frames may end the program's window; the document goes after them.
+    // The frames go first, and can still reach the document while they are destroyed (they let go
+    // of it after WM_NCDESTROY); the document goes after them.
     const BOOL autoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE;
     std::vector<CFrameWnd*> frames = m_frames;
     for (CFrameWnd* frame : frames) {
-        if (std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end()) {
+        if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end())
+            continue;
+        if (!frame->DestroyWindow() || std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end()) {
             RemoveFrame(frame);
             frame->SetActiveDocument(nullptr);
-            frame->DestroyWindow();
         }
     }
     m_bAutoDelete = autoDelete;

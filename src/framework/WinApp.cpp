@@ -237,14 +237,10 @@ void CWinApp::OnFilePrintSetup()
     pd.Flags = PD_PRINTSETUP;
     pd.hDevMode = m_hDevMode;
     pd.hDevNames = m_hDevNames;
-    if (PrintDlgW(&pd)) {
-        m_hDevMode = pd.hDevMode;
-        m_hDevNames = pd.hDevNames;
-    } else {
-        // The dialog may have replaced the handles even when cancelled.
-        m_hDevMode = pd.hDevMode;
-        m_hDevNames = pd.hDevNames;
-    }
+    PrintDlgW(&pd);
+    // The dialog may replace the handles, also when it is cancelled.
+    m_hDevMode = pd.hDevMode;
+    m_hDevNames = pd.hDevNames;
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT id)
@@ -386,8 +382,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         if (!m_pDocManager)
             return FALSE;
         OnFileNew();
-        // The new document needs its frame; without one start-up cannot go on.
-        return m_pMainWnd != nullptr;
+        // The new document needs its frame; without both start-up cannot go on.
+        return m_pDocManager->GetOpenDocumentCount() > 0 && m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
         return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
     case CCommandLineInfo::FileNothing:

@@ -123,6 +123,9 @@ HBITMAP CopyGdiplusBitmap(Gdiplus::Bitmap& source, int w, int h, void** bitsOut)
     return dib;
 }
 
+// Largest picture decoded whole (512 MB at 32 bits per pixel).
+constexpr long long kMaxWholePixels = 128LL * 1024 * 1024;
+
 // The size that fits within the limits, keeping the aspect ratio.
 void FitSize(int sw, int sh, int maxWidth, int maxHeight, int* w, int* h)
 {
@@ -159,6 +162,10 @@ BOOL CPicture::Load(const wchar_t* path, int maxWidth, int maxHeight)
         FitSize(sw, sh, maxWidth, maxHeight, &w, &h);
         if (w != sw || h != sh)
             dib = LoadScaledByBands(path, w, h, &bits);
+        // Decoding whole what the codecs could not read in bands would need more memory than a
+        // 32-bit process has: such a picture is refused.
+        if (!dib && static_cast<long long>(sw) * sh > kMaxWholePixels)
+            return FALSE;
     }
     if (!dib) {
         CGdiplusUse gdiplus;
@@ -183,6 +190,14 @@ BOOL CPicture::Load(const wchar_t* path, int maxWidth, int maxHeight)
     m_sourceWidth = sw;
     m_sourceHeight = sh;
     return TRUE;
+}
+
+HBITMAP CPicture::Detach()
+{
+    HBITMAP bitmap = m_bitmap;
+    m_bitmap = nullptr;
+    Free();
+    return bitmap;
 }
 
 BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const

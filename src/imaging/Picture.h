@@ -18,6 +18,8 @@ public:
     // that a huge photo never has to be held at full size. FALSE leaves the picture empty.
     BOOL Load(const wchar_t* path, int maxWidth = 0, int maxHeight = 0);
     void Free();
+    // Hands the bitmap to the caller, who deletes it; the picture is empty afterwards.
+    HBITMAP Detach();
     BOOL IsLoaded() const { return m_bitmap != nullptr; }
 
     // Size as loaded, and the size of the file's own picture before any scaling.

@@ -6,7 +6,12 @@
 #include <cwchar>
 
 #include "engine/LabelLayout.h"
+#include "engine/LayoutRecordsExchange.h"
 #include "project/LayoutTemplates.h"
+#if __has_include("project/QuilloryDoc.h")
+#include "project/QuilloryDoc.h"
+#define QY_CONTENT_HAS_DOCUMENT 1
+#endif
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
 #include "project/SystemHelpers.h"
@@ -31,27 +36,26 @@ BOOL IsDiscPaperKind(int kind)
     return kind == kPaperKindDisk || kind == kPaperKindMiniDisk || kind == kPaperKindLightScribeDisk;
 }
 
-// The label layout gains these two operations with the layout records exchange and the
-// background pictures; until it has them the calls fail rather than pretend.
-template <class Layout>
-auto BuildLayoutFromTemplate(Layout* layout, int) -> decltype(HRESULT(layout->LoadFromTemplate()))
+// The layout answers with the loaded picture (or a count); either way nothing means failure. A
+// layout that cannot load backgrounds yet makes every picture fail.
+inline BOOL BackgroundLoaded(HBITMAP picture)
 {
-    return layout->LoadFromTemplate();
+    return picture != nullptr;
+}
+inline BOOL BackgroundLoaded(int result)
+{
+    return result > 0;
 }
 template <class Layout>
-HRESULT BuildLayoutFromTemplate(Layout*, long)
+auto LoadLayoutBackground(Layout* layout, const wchar_t* path, int)
+    -> decltype(BackgroundLoaded(layout->LoadBackgroundImage(path, 0)))
 {
-    return E_NOTIMPL;
+    return BackgroundLoaded(layout->LoadBackgroundImage(path, 0));
 }
 template <class Layout>
-auto LoadLayoutBackground(Layout* layout, const wchar_t* path, int) -> decltype(int(layout->LoadBackgroundImage(path, 0)))
+BOOL LoadLayoutBackground(Layout*, const wchar_t*, long)
 {
-    return layout->LoadBackgroundImage(path, 0);
-}
-template <class Layout>
-int LoadLayoutBackground(Layout*, const wchar_t*, long)
-{
-    return 0;
+    return FALSE;
 }
 
 std::wstring FullPath(const std::wstring& path)
@@ -145,6 +149,10 @@ HRESULT CContentManager::Init(CPaperTemplateManager* paperManager, CLayoutTempla
     m_paperSheet = paperSheet;
     m_labelLayout = labelLayout;
     m_document = document;
+#ifdef QY_CONTENT_HAS_DOCUMENT
+    if (document)
+        m_choices = ContentChoices{document->m_szPaperName, document->m_szDesignName, document->m_szBackgroundName};
+#endif
     m_papers.clear();
     m_designs.clear();
     m_labelKind = kPaperKindDisk;
@@ -301,7 +309,7 @@ HRESULT CContentManager::SelectDesign(int index)
         wcsncpy(m_choices.designName, name.c_str(), 259);
     }
     if (!m_designApplied) {
-        hr = BuildLayoutFromTemplate(m_labelLayout, 0);
+        hr = LoadFromTemplate(m_labelLayout, m_layoutManager);
         if (SUCCEEDED(hr))
             m_designApplied = TRUE;
     }
@@ -336,7 +344,7 @@ HRESULT CContentManager::ApplyBackground(const wchar_t* path)
         m_labelLayout->ClearBackground();
         return 1;
     }
-    return LoadLayoutBackground(m_labelLayout, path, 0) > 0 ? 0 : E_FAIL;
+    return LoadLayoutBackground(m_labelLayout, path, 0) ? 0 : E_FAIL;
 }
 
 HRESULT CContentManager::RefreshBackground(int* applied)

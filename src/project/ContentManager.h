@@ -35,7 +35,7 @@ public:
 
     HRESULT Init(CPaperTemplateManager* paperManager, CLayoutTemplateManager* layoutManager, CPaperSheet* paperSheet,
         CLabelLayout* labelLayout, CQuilloryDoc* document);
-    // Where the document keeps the names of its choices.
+    // Where the names of the choices are kept; Init takes the document's own.
     void SetDocumentChoices(const ContentChoices& choices) { m_choices = choices; }
 
     // Document label kind, mapped to the paper label kind.

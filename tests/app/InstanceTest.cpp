@@ -42,6 +42,7 @@ public:
     HWND Window() const { return m_window; }
     int Received() const { return m_received; }
     const std::vector<BYTE>& Data() const { return m_data; }
+    WPARAM LastWParam() const { return m_wParam; }
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
@@ -132,6 +133,27 @@ TEST(HandOverTest, WholePathWithItsTerminatingZero)
     const auto* text = reinterpret_cast<const wchar_t*>(main.Data().data());
     EXPECT_EQ(text[path.size()], L'\0');
     EXPECT_EQ(std::wstring(text), path);
+}
+
+TEST(HandOverTest, LaterStartHandsItsFileToTheFirstInstanceAndEnds)
+{
+    // A first instance that no longer holds the mutex but still has its window share.
+    Receiver main(kMainWindowClass);
+    CInstanceWindowShare share(L"QuilloryInstance");
+    share.PublishMainWindow(main.Window());
+    TempProgramFolder folder;
+    std::wstring path = folder.Path();
+    while (path.size() < 196)
+        path += L"x";
+    path += L".qyp";
+    ChildProcess later;
+    ASSERT_TRUE(later.Start(folder.Exe(), L"\"" + path + L"\""));
+    EXPECT_TRUE(later.WaitExit(15000));
+    EXPECT_TRUE(ProcessWindows(later.Pid()).empty());
+    ASSERT_EQ(main.Received(), 1);
+    EXPECT_EQ(main.LastWParam(), 0u);
+    ASSERT_EQ(main.Data().size(), (path.size() + 1) * sizeof(wchar_t));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(main.Data().data())), path);
 }
 
 TEST(HandOverTest, WindowOfAnotherClassGetsNothing)

@@ -239,3 +239,41 @@ TEST(HandOverSwitchTest, SwitchValues)
 }
 
 } // namespace
+
+#include "shell/QuilloryApp.h"
+
+namespace {
+
+TEST(ApplicationTest, ScaleByDpiFollowsTheInterfaceScale)
+{
+    CQuilloryApp app;
+    EXPECT_EQ(ScaleByDpi(35), 35);
+    app.m_dInterfaceScale = 1.5;
+    app.m_nDisplayMode = 2;
+    EXPECT_EQ(ScaleByDpi(35), 53);
+    EXPECT_EQ(ScaleByDpi(-3), -4);
+    EXPECT_EQ(ScaleByDpi(0), 0);
+}
+
+TEST(ApplicationTest, FlagWordSetsAndClears)
+{
+    CQuilloryApp app;
+    EXPECT_FALSE(app.IsBurning());
+    app.SetFlags(kAppFlagStarting | kAppFlagBurning, 0);
+    EXPECT_TRUE(app.IsBurning());
+    EXPECT_EQ(app.m_nFlags, 3u);
+    app.SetFlags(0, kAppFlagStarting);
+    EXPECT_EQ(app.m_nFlags, 2u);
+    app.SetFlags(kAppFlagStarting, kAppFlagBurning | kAppFlagStarting);
+    EXPECT_EQ(app.m_nFlags, 0u) << "clearing wins over setting";
+    EXPECT_FALSE(app.IsBurning());
+}
+
+TEST(ApplicationTest, FileVersionIsEmptyForAProgramWithoutOne)
+{
+    CQuilloryApp app; // the test program carries no version resource
+    EXPECT_TRUE(app.GetFileVersion().empty());
+    EXPECT_TRUE(app.GetNamedPath(L"Help").empty()) << "no language library before start-up";
+}
+
+} // namespace

@@ -1,7 +1,9 @@
 // Shapes and pictures: bounds at the layout's scale, drawing, hits, regions and picture boxes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
@@ -271,4 +273,36 @@ TEST_F(ImageItemTest, ACameraSizedJpegLoadsScaledDown)
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "no large JPEG was made for this build";
     ExpectScaledPhoto(path.c_str(), RGB(255, 0, 0), RGB(0, 0, 255), 12);
+}
+
+TEST_F(ImageItemTest, APictureClaimingAnImpossibleSizeFailsCleanly)
+{
+    // A small JPEG whose frame header claims 60000 x 60000 pixels.
+    const std::wstring path = folder.File(L"claims.jpg");
+    ASSERT_TRUE(WriteGdiplusPicture(path, L"image/jpeg", 64, 48, RGB(250, 150, 0)));
+    FILE* f = _wfopen(path.c_str(), L"r+b");
+    ASSERT_NE(f, nullptr);
+    std::vector<BYTE> data(64 * 1024);
+    data.resize(fread(data.data(), 1, data.size(), f));
+    bool patched = false;
+    for (size_t i = 2; i + 9 < data.size() && !patched;) {
+        const BYTE marker = data[i + 1];
+        const size_t length = (data[i + 2] << 8) | data[i + 3];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            const BYTE size[4] = {0xEA, 0x60, 0xEA, 0x60};
+            fseek(f, static_cast<long>(i + 5), SEEK_SET);
+            fwrite(size, 1, 4, f);
+            patched = true;
+        }
+        i += 2 + length;
+    }
+    fclose(f);
+    ASSERT_TRUE(patched);
+    int w = 0, h = 0;
+    ASSERT_TRUE(GetPictureFileSize(path.c_str(), &w, &h));
+    EXPECT_EQ(w, 60000);
+    CImageItem item;
+    EXPECT_FALSE(item.Load(path.c_str(), TRUE));
+    CPicture whole;
+    EXPECT_FALSE(whole.Load(path.c_str()));
 }

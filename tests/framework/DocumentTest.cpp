@@ -4,6 +4,7 @@
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "framework/RecentFileList.h"
+#include "framework/View.h"
 #include "framework/WinApp.h"
 
 #include "TestIds.h"
@@ -100,6 +101,12 @@ class CTestFrame : public CFrameWnd {
 protected:
     void OnFrameCommand() { g_events.push_back(L"frame-command"); }
     void OnUpdateUpdated(CCmdUI* ui) { ui->SetCheck(1); }
+    bool OnDestroyMsg(WPARAM, LPARAM, LRESULT&)
+    {
+        // A frame hands state back to its document while it goes.
+        g_events.push_back(GetActiveDocument() ? L"frame-destroyed-with-doc" : L"frame-destroyed-alone");
+        return false;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -109,6 +116,23 @@ BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
     ON_COMMAND(41001, &CTestFrame::OnFrameCommand)  // the document comes first
     ON_COMMAND(ID_TEST_MENU_HANDLED, &CTestFrame::OnFrameCommand)
     ON_UPDATE_COMMAND_UI(ID_TEST_MENU_UPDATED, &CTestFrame::OnUpdateUpdated)
+    ON_MESSAGE(WM_DESTROY, &CTestFrame::OnDestroyMsg)
+END_MESSAGE_MAP()
+
+class CTestView : public CView {
+    DECLARE_DYNCREATE(CTestView)
+public:
+    void OnInitialUpdate() override { g_events.push_back(L"view-initial-update"); }
+
+protected:
+    void OnViewCommand() { g_events.push_back(L"view-command"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CTestView, CView)
+BEGIN_MESSAGE_MAP(CTestView, CView)
+    ON_COMMAND(41004, &CTestView::OnViewCommand)
+    ON_COMMAND(41001, &CTestView::OnViewCommand)  // before the document
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -270,6 +294,35 @@ TEST_F(AppFixture, CommandsRouteDocumentFrameApplication)
     }
 }
 
+TEST_F(AppFixture, FrameMakesTheTemplatesViewAndRoutesThroughIt)
+{
+    delete app.m_pDocManager;
+    app.m_pDocManager = nullptr;
+    tmpl = new CSingleDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                                  RUNTIME_CLASS(CTestView));
+    app.AddDocTemplate(tmpl);
+    app.OnFileNew();
+    ASSERT_NE(nullptr, app.m_pMainWnd);
+    auto* frame = static_cast<CFrameWnd*>(app.m_pMainWnd);
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(Doc(), view->GetDocument());
+    EXPECT_EQ(view->m_hWnd, frame->GetDlgItem(IDW_PANE_FIRST));
+    EXPECT_EQ((std::vector<std::wstring>{L"new", L"view-initial-update"}), g_events);
+    struct Case {
+        UINT id;
+        const wchar_t* handler;
+    } cases[] = {{41004, L"view-command"}, {41001, L"view-command"}, {41002, L"frame-command"}};
+    for (const Case& c : cases) {
+        g_events.clear();
+        SendMessageW(frame->m_hWnd, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+        EXPECT_EQ(std::vector<std::wstring>{c.handler}, g_events) << c.id;
+    }
+    // The view goes with the frame's window; the frame no longer points at it.
+    frame->DestroyWindow();
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+}
+
 TEST_F(AppFixture, MenuUpdateDisablesCommandsWithoutHandlers)
 {
     app.OnFileNew();
@@ -305,7 +358,7 @@ TEST_F(AppFixture, ClosingTheMainFrameClosesTheDocumentAndQuits)
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(nullptr, app.m_pMainWnd);
     EXPECT_EQ(nullptr, tmpl->GetFirstDocument());
-    EXPECT_EQ(std::vector<std::wstring>{L"doc-deleted"}, g_events);
+    EXPECT_EQ((std::vector<std::wstring>{L"frame-destroyed-with-doc", L"doc-deleted"}), g_events);
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

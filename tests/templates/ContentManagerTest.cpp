@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/LabelLayout.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperSheet.h"
@@ -334,4 +336,58 @@ TEST(ContentPictures, DownloadedPicturesComeOnlyFromTheDownloadFolder)
     EXPECT_EQ(E_FAIL, content.CollectDownloadedPictures(nullptr, paths));
     EXPECT_TRUE(paths.empty());
     DeleteFileW(picture.c_str());
+}
+
+TEST_F(ContentFixture, ApplyingADesignRebuildsTheLayoutForTheKind)
+{
+    ASSERT_EQ(0, content.Init(&papers, &designs, &sheet, &layout, nullptr));
+    for (int kind : {kFrontCover, kDiscLabel}) {
+        SCOPED_TRACE(kind);
+        layout.SetLabelKind(kind);
+        ASSERT_EQ(0, content.SetLabelType(kind));
+        content.SetDesignApplied(FALSE);
+        ASSERT_EQ(0, content.SelectDesign(-1));
+        EXPECT_TRUE(content.IsDesignApplied());
+        EXPECT_STREQ(kind == kFrontCover ? L"Cover Classic" : L"Disc Classic", designName);
+        CLabelLayout reference;
+        ASSERT_GE(reference.InitPageSize(kind), 0);
+        EXPECT_EQ(reference.GetPageWidth(), layout.GetPageWidth());
+        EXPECT_EQ(reference.GetPageHeight(), layout.GetPageHeight());
+        EXPECT_EQ(1, layout.GetItemCount()) << "the design's shape";
+    }
+    // Once applied, a further selection loads the design but keeps the user's items.
+    RECT box = {100, 100, 2000, 800};
+    ASSERT_TRUE(layout.AddTextItem(L"mine", &box, 12));
+    ASSERT_EQ(2, layout.GetItemCount());
+    ASSERT_GE(content.SelectDesign(1), 0);
+    EXPECT_STREQ(L"Disc Modern", designName);
+    EXPECT_EQ(2, layout.GetItemCount());
+    content.SetDesignApplied(FALSE);
+    ASSERT_EQ(0, content.SelectDesign(1));
+    EXPECT_EQ(1, layout.GetItemCount());
+}
+
+TEST(ContentPictures, LinkedFoldersAreNotFollowed)
+{
+    CTempFolder root;
+    ASSERT_TRUE(root.Write(L"a.jpg", "x"));
+    ASSERT_TRUE(root.MakeFolder(L"sub"));
+    ASSERT_TRUE(root.Write(L"sub\\b.jpg", "x"));
+    CTempFolder elsewhere;
+    ASSERT_TRUE(elsewhere.Write(L"secret.jpg", "x"));
+    // A link back to the folder itself and one to a folder outside it.
+    const BOOL loop = CreateSymbolicLinkW(root.File(L"sub\\loop").c_str(), root.Path().c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+    const BOOL away = CreateSymbolicLinkW(root.File(L"away").c_str(), elsewhere.Path().c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+    if (!loop || !away || !(GetFileAttributesW(root.File(L"away").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "directory links are not available here";
+    CContentManager content;
+    std::vector<std::wstring> paths;
+    ASSERT_EQ(0, content.CollectJpegFiles(root.Path().c_str(), paths));
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ((std::vector<std::wstring>{root.File(L"a.jpg"), root.File(L"sub\\b.jpg")}), paths);
+    paths.clear();
+    EXPECT_EQ(0, content.CollectJpegFiles(root.File(L"away").c_str(), paths));
+    EXPECT_TRUE(paths.empty()) << "a linked folder handed in is not walked either";
+    RemoveDirectoryW(root.File(L"sub\\loop").c_str());
+    RemoveDirectoryW(root.File(L"away").c_str());
 }

@@ -61,7 +61,7 @@ std::string Repeat(const std::string& text, int times)
     return all;
 }
 
-// A design with title, artist and date, a curved free text, a two-block track list and a shape.
+// A design with title, artist and date, the title again curved, a two-block track list and a shape.
 std::string FullDesign(const std::string& name)
 {
     return Layout(name,
@@ -69,7 +69,7 @@ std::string FullDesign(const std::string& name)
         Caption("ARTIST", Text("Artist", "STRAIGHT", "0xFF0000") + Box("200", "RIGHT", "CENTER") + kFont) +
         "<!-- the date below the artist -->" +
         Caption("DATE", Box("300", "LEFT", "BOTTOM") + Text("2026") + kFont + Box("350")) +
-        Caption("NONE", Box("400") + kFont + Text("Round and round", "CURVED", "0x123456", "2700")) +
+        Caption("TITLE", Box("400") + kFont + Text("Round and round", "CURVED", "0x123456", "2700")) +
         TwoBlockContent() +
         Decoration("ELLIPSE", "0x0000ff", Box("-150")));
 }
@@ -149,7 +149,7 @@ TEST(LayoutTemplates, FullDesignLoads)
     EXPECT_STREQ(L"2026", date.text.text);
 
     const CaptionInfo& curved = layout->captions[3];
-    EXPECT_EQ(0, curved.type);
+    EXPECT_EQ(1, curved.type);
     EXPECT_EQ(2, curved.text.curving);
     EXPECT_EQ(2700, curved.text.angle);
     EXPECT_EQ(SwapRedBlue(0x123456), curved.font.styles.face.colour);
@@ -292,4 +292,50 @@ TEST(LayoutTemplates, DesignAndBackgroundIndexes)
     EXPECT_EQ(0, designs.EndRead());
     EXPECT_EQ(QY_E_LAYOUT_INDEX, designs.ReadDesignNames(folder.Path().c_str(), kPaperKindInside, names));
     EXPECT_TRUE(names.empty());
+}
+
+#include "engine/LabelLayout.h"
+#include "engine/LayoutRecordsExchange.h"
+#include "engine/TextItem.h"
+
+TEST(LayoutTemplates, DesignBuildsALayoutThatShowsTheDocumentsTexts)
+{
+    DesignFolder f;
+    f.Put("Disc Classic", FullDesign("Disc Classic"));
+    CLayoutTemplateManager designs;
+    ASSERT_GE(designs.LoadLayout(L"Disc Classic", f.folder.Path().c_str(), nullptr), 0);
+    CLabelLayout layout;
+    layout.SetLabelKind(kDiscLabel);
+    layout.SetLayoutTemplateManager(&designs);
+    ASSERT_EQ(0, LoadFromTemplate(&layout, &designs));
+
+    ASSERT_TRUE(layout.SetFieldText(L"Night Drive", 1));
+    ASSERT_TRUE(layout.SetFieldText(L"The Quill Band", 2));
+    ASSERT_TRUE(layout.SetFieldText(L"31/12/2026", 3));
+    int texts = 0, curved = 0, trackLists = 0, shapes = 0;
+    std::wstring shown[4];
+    for (int i = 0; i < layout.GetItemCount(); ++i) {
+        BOOL isCurved = FALSE;
+        const int type = layout.GetItemTypeAt(i, &isCurved);
+        if (type == kItemText) {
+            ++texts;
+            auto* text = static_cast<CTextItem*>(layout.GetItemAt(i));
+            if (text->GetFieldKind() >= 1 && text->GetFieldKind() <= 3)
+                shown[text->GetFieldKind()] = text->GetText();
+            if (text->GetPathMode() == 2)
+                ++curved;
+        } else if (type == kItemTrackList) {
+            ++trackLists;
+        } else if (type == kItemShape) {
+            ++shapes;
+        }
+    }
+    EXPECT_EQ(4, texts);
+    EXPECT_EQ(1, curved);
+    EXPECT_EQ(2, trackLists) << "one item per block of the CONTENT";
+    EXPECT_EQ(1, shapes);
+    EXPECT_EQ(L"Night Drive", shown[1]);
+    EXPECT_EQ(L"The Quill Band", shown[2]);
+    EXPECT_EQ(L"31/12/2026", shown[3]);
+    EXPECT_EQ(2, layout.GetTrackListBlockCount());
 }

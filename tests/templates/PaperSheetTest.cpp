@@ -177,7 +177,7 @@ TEST(PaperSheet, UserChoiceOfSlotIsKept)
     EXPECT_EQ(0, f.sheet.GetCurrentSlot());
 }
 
-TEST(PaperSheet, DisabledFirstSlotGivesNoDefault)
+TEST(PaperSheet, NoSlotOfTheTargetKindGivesNoDefault)
 {
     SheetFixture f({MakeLabel(kPaperKindWalletDisk, 0, 0, 5000, 5000, kMatrixEllipse)});
     f.sheet.SetTargetKind(kLabelFlashDisc);
