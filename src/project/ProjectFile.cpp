@@ -1,11 +1,15 @@
 // The project file: CQuilloryDoc::SaveProject and CQuilloryDoc::LoadProject with their value forms.
 #include "project/ProjectFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
+#include "project/LayoutXml.h"
+#include "project/ValueWords.h"
 #include "project/XmlDocument.h"
 
 namespace {
@@ -241,4 +245,382 @@ HRESULT ReadStyleAttributes(CXmlDocument& xml, TitleStyleSet* s)
     if (!r.Colour(L"border_color", &s->border.colour))
         s->border.colour = 0;
     return r.Result();
+}
+
+ProjectFileState::ProjectFileState()
+{
+    step = 1;
+    printerName[0] = paperName[0] = designName[0] = backgroundName[0] = L'\0';
+    title[0] = author[0] = date[0] = L'\0';
+    offsetX = offsetY = 0;
+    lsDriveIndex = -1;
+    lsDriveLetter = 0;
+    copies = 1;
+    targetLabel = 0;
+    outline = hideTrackList = FALSE;
+    lsPrintQuality = lsLabelMode = 0;
+    labelKind = kDiscLabel;
+    fillMode = kFillStretch;
+    stylesStored = FALSE;
+    titleStyleCount = subtitleStyleCount = dateStyleCount = 0;
+    memset(titleStyles, 0, sizeof(titleStyles));
+    memset(subtitleStyles, 0, sizeof(subtitleStyles));
+    memset(dateStyles, 0, sizeof(dateStyles));
+    memset(&contentStyle, 0, sizeof(contentStyle));
+    memset(&dateParts, 0, sizeof(dateParts));
+    hasPrinter = hasProfile = FALSE;
+    layoutNode = nullptr;
+}
+
+ProjectFileState::~ProjectFileState()
+{
+    if (layoutNode)
+        layoutNode->Release();
+}
+
+namespace {
+
+// Creates an element, lets fill set its attributes, and appends it to parent; the first failure
+// of the three is the result. The element is handed out through out when asked for.
+template <class Fill>
+HRESULT AddElement(CXmlDocument& xml, IXMLDOMNode* parent, const wchar_t* name, Fill fill,
+                   IXMLDOMElement** out = nullptr)
+{
+    IXMLDOMElement* element = nullptr;
+    HRESULT hr = xml.CreateElement(name, &element);
+    if (FAILED(hr) || !element)
+        return FAILED(hr) ? hr : E_FAIL;
+    AttributeWriter w(element);
+    fill(w);
+    hr = w.Result();
+    if (SUCCEEDED(hr))
+        hr = AppendChildNode(parent, element);
+    if (SUCCEEDED(hr) && out)
+        *out = element;
+    else
+        element->Release();
+    return hr;
+}
+
+void CopyText(wchar_t* target, size_t size, const wchar_t* source)
+{
+    wcsncpy(target, source, size - 1);
+    target[size - 1] = L'\0';
+}
+
+// The element children of a node, in document order.
+template <class Visit>
+HRESULT ForEachElement(IXMLDOMNode* parent, Visit visit)
+{
+    IXMLDOMNode* child = GetFirstChildNode(parent);
+    while (child) {
+        DOMNodeType type = NODE_INVALID;
+        HRESULT hr = S_OK;
+        if (SUCCEEDED(child->get_nodeType(&type)) && type == NODE_ELEMENT)
+            hr = visit(child);
+        if (FAILED(hr)) {
+            child->Release();
+            return hr;
+        }
+        IXMLDOMNode* next = GetNextSiblingNode(child);
+        child->Release();
+        child = next;
+    }
+    return S_OK;
+}
+
+// Attaches the node's attribute map for the reads in the scope.
+class AttachedAttributes {
+public:
+    AttachedAttributes(CXmlDocument& xml, IXMLDOMNode* node) : m_xml(xml), m_result(xml.AttachAttributes(node)) {}
+    ~AttachedAttributes()
+    {
+        if (SUCCEEDED(m_result))
+            m_xml.ReleaseAttributes();
+    }
+    HRESULT Result() const { return m_result; }
+
+private:
+    CXmlDocument& m_xml;
+    HRESULT m_result;
+};
+
+void ReadText(CXmlDocument& xml, const wchar_t* name, wchar_t* buffer, size_t size)
+{
+    xml.GetAttribute(name, buffer, size); // missing: empty
+}
+
+BOOL ReadFlag(CXmlDocument& xml, const wchar_t* name)
+{
+    int value = 0;
+    ReadProjectInt(xml, name, &value);
+    return value != 0;
+}
+
+HRESULT ReadPrinter(CXmlDocument& xml, ProjectFileState& s)
+{
+    ReadText(xml, L"default", s.printerName, kProjectTextChars);
+    ReadProjectIntInRange(xml, L"x_offset", kMinOffsetX, kMaxOffsetX, &s.offsetX);
+    ReadProjectIntInRange(xml, L"y_offset", kMinOffsetY, kMaxOffsetY, &s.offsetY);
+    ReadProjectIntInRange(xml, L"copy", kMinCopies, kMaxCopies, &s.copies);
+    ReadProjectIntInRange(xml, L"target_label", 0, kMaxTargetLabel, &s.targetLabel);
+    s.outline = ReadFlag(xml, L"outline");
+    s.hideTrackList = ReadFlag(xml, L"hidetrack");
+    int value = 0;
+    ReadProjectInt(xml, L"lightscribe_print_quality", &value);
+    s.lsPrintQuality = value >= 0 && value <= kMaxLightScribeChoice ? value : 0;
+    ReadProjectInt(xml, L"lightscribe_label_mode", &value);
+    s.lsLabelMode = value >= 0 && value <= kMaxLightScribeChoice ? value : 0;
+    ReadProjectInt(xml, L"lightscribe_drive_index", &s.lsDriveIndex);
+    ReadProjectInt(xml, L"lightscribe_drive_path", &s.lsDriveLetter);
+    if (s.lsDriveLetter < 0 || s.lsDriveLetter > 0xFFFF)
+        s.lsDriveLetter = 0;
+    s.hasPrinter = TRUE;
+    return S_OK;
+}
+
+HRESULT ReadProfile(CXmlDocument& xml, ProjectFileState& s)
+{
+    std::wstring word;
+    if (SUCCEEDED(xml.GetAttributeText(L"printout", word)))
+        s.labelKind = LookupEnumValue(g_labelKindNames, word.c_str(), kDiscLabel);
+    ReadText(xml, L"paper", s.paperName, kProjectTextChars);
+    ReadText(xml, L"layout", s.designName, kProjectTextChars);
+    ReadText(xml, L"background", s.backgroundName, kProjectTextChars);
+    if (SUCCEEDED(xml.GetAttributeText(L"stretch", word)))
+        s.fillMode = LookupEnumValue(g_fillModeNames, word.c_str(), kFillStretch);
+    s.hasProfile = TRUE;
+    return S_OK;
+}
+
+HRESULT ReadFont(CXmlDocument& xml, IXMLDOMNode* font, ProjectFileState& s)
+{
+    s.titleStyleCount = s.subtitleStyleCount = s.dateStyleCount = 0;
+    const HRESULT hr = ForEachElement(font, [&](IXMLDOMNode* child) -> HRESULT {
+        std::wstring name;
+        if (FAILED(GetNodeName(child, name)))
+            return S_OK;
+        s.stylesStored = TRUE;
+        ProjectStyle* style = nullptr;
+        int* count = nullptr;
+        if (name == L"TITLE") {
+            count = &s.titleStyleCount;
+            style = s.titleStyles;
+        } else if (name == L"SUBTITLE") {
+            count = &s.subtitleStyleCount;
+            style = s.subtitleStyles;
+        } else if (name == L"DATE") {
+            count = &s.dateStyleCount;
+            style = s.dateStyles;
+        } else if (name == L"CONTENT") {
+            style = &s.contentStyle;
+        } else {
+            return S_OK;
+        }
+        if (count) {
+            if (*count >= kMaxStylesPerField)
+                return QY_E_TOO_MANY_STYLES;
+            style += (*count)++;
+        }
+        AttachedAttributes attached(xml, child);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        ReadStyleAttributes(xml, &style->styles);
+        return S_OK;
+    });
+    if (FAILED(hr)) {
+        s.stylesStored = FALSE;
+        s.titleStyleCount = s.subtitleStyleCount = s.dateStyleCount = 0;
+    }
+    return hr;
+}
+
+HRESULT ReadInformation(CXmlDocument& xml, IXMLDOMNode* information, ProjectFileState& s)
+{
+    {
+        AttachedAttributes attached(xml, information);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        ReadText(xml, L"title", s.title, kProjectTextChars);
+        ReadText(xml, L"author", s.author, kProjectTextChars);
+        ReadText(xml, L"date", s.date, kProjectTextChars);
+        std::wstring text;
+        if (SUCCEEDED(xml.GetAttributeText(L"SystemTime", text)) && !text.empty()) {
+            SYSTEMTIME parsed = {};
+            if (ParseDateText(text.c_str(), &parsed)) {
+                s.dateParts.wYear = parsed.wYear;
+                s.dateParts.wMonth = parsed.wMonth;
+                s.dateParts.wDay = parsed.wDay;
+            } else {
+                memset(&s.dateParts, 0, sizeof(s.dateParts));
+            }
+        }
+    }
+    s.tracks.clear();
+    return ForEachElement(information, [&](IXMLDOMNode* child) -> HRESULT {
+        if (s.tracks.size() >= static_cast<size_t>(kMaxProjectTracks))
+            return S_OK; // extras are ignored
+        AttachedAttributes attached(xml, child);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        TrackInfo track;
+        ReadText(xml, L"name", track.title, kTrackTextChars);
+        ReadText(xml, L"artist", track.artist, kTrackTextChars);
+        ReadText(xml, L"length", track.length, kTrackTextChars);
+        s.tracks.push_back(track);
+        return S_OK;
+    });
+}
+
+} // namespace
+
+HRESULT BuildProjectXml(CXmlDocument& xml, const ProjectFileState& s, CLabelLayout* layout)
+{
+    HRESULT hr = xml.Reset();
+    if (FAILED(hr))
+        return hr;
+    IXMLDOMElement* project = nullptr;
+    hr = xml.CreateElement(L"PROJECT", &project);
+    if (FAILED(hr) || !project)
+        return FAILED(hr) ? hr : E_FAIL;
+    hr = SetElementAttribute(project, L"version", L"1.0.00");
+    if (SUCCEEDED(hr))
+        hr = xml.AppendChild(project);
+
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"APPLICATION", [&](AttributeWriter& w) { w.Int(L"step", s.step); });
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"PRINTER", [&](AttributeWriter& w) {
+            w.Text(L"default", s.printerName);
+            w.Int(L"x_offset", s.offsetX);
+            w.Int(L"lightscribe_drive_index", s.lsDriveIndex);
+            w.Int(L"lightscribe_drive_path", s.lsDriveLetter);
+            w.Int(L"y_offset", s.offsetY);
+            w.Int(L"copy", s.copies);
+            w.Int(L"target_label", s.targetLabel);
+            w.Int(L"outline", s.outline ? 1 : 0);
+            w.Int(L"hidetrack", s.hideTrackList ? 1 : 0);
+            w.UInt(L"lightscribe_print_quality", static_cast<ULONG>(s.lsPrintQuality));
+            w.UInt(L"lightscribe_label_mode", static_cast<ULONG>(s.lsLabelMode));
+        });
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"PROFILE", [&](AttributeWriter& w) {
+            w.Text(L"printout", LookupEnumName(g_labelKindNames, s.labelKind));
+            w.Text(L"paper", s.paperName);
+            w.Text(L"layout", s.designName);
+            w.Text(L"background", s.backgroundName);
+            w.Text(L"stretch", LookupEnumName(g_fillModeNames, s.fillMode));
+        });
+
+    IXMLDOMElement* font = nullptr;
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"FONT", [](AttributeWriter&) {}, &font);
+    if (SUCCEEDED(hr)) {
+        const int titles = std::min(std::max(s.titleStyleCount, 0), kMaxStylesPerField);
+        const int subtitles = std::min(std::max(s.subtitleStyleCount, 0), kMaxStylesPerField);
+        const int dates = std::min(std::max(s.dateStyleCount, 0), kMaxStylesPerField);
+        const int total = titles + subtitles + dates + 1;
+        for (int i = 0; i < total && SUCCEEDED(hr); ++i) {
+            const wchar_t* name = L"CONTENT";
+            const ProjectStyle* style = &s.contentStyle;
+            if (i < titles) {
+                name = L"TITLE";
+                style = &s.titleStyles[i];
+            } else if (i < titles + subtitles) {
+                name = L"SUBTITLE";
+                style = &s.subtitleStyles[i - titles];
+            } else if (i < titles + subtitles + dates) {
+                name = L"DATE";
+                style = &s.dateStyles[i - titles - subtitles];
+            }
+            IXMLDOMElement* element = nullptr;
+            hr = xml.CreateElement(name, &element);
+            if (SUCCEEDED(hr) && !element)
+                hr = E_FAIL;
+            if (SUCCEEDED(hr)) {
+                hr = WriteStyleAttributes(element, style->pointSize, style->styles);
+                if (SUCCEEDED(hr))
+                    hr = AppendChildNode(font, element);
+                element->Release();
+            }
+        }
+    }
+    if (font)
+        font->Release();
+
+    IXMLDOMElement* information = nullptr;
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"INFORMATION", [&](AttributeWriter& w) {
+            wchar_t dateText[32];
+            FormatDateText(s.dateParts, dateText, 32);
+            w.Text(L"title", s.title);
+            w.Text(L"author", s.author);
+            w.Text(L"date", s.date);
+            w.Text(L"SystemTime", dateText);
+        }, &information);
+    if (SUCCEEDED(hr)) {
+        const size_t count = std::min(s.tracks.size(), static_cast<size_t>(kMaxProjectTracks));
+        for (size_t i = 0; i < count && SUCCEEDED(hr); ++i) {
+            const TrackInfo& t = s.tracks[i];
+            hr = AddElement(xml, information, L"TRACK", [&](AttributeWriter& w) {
+                w.Text(L"name", t.title);
+                w.Text(L"artist", t.artist);
+                w.Text(L"length", t.length);
+            });
+        }
+    }
+    if (information)
+        information->Release();
+
+    IXMLDOMElement* layoutElement = nullptr;
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"LAYOUT", [](AttributeWriter& w) { w.Text(L"version", L"1.0"); },
+                        &layoutElement);
+    if (SUCCEEDED(hr) && layout) {
+        CLayoutXml writer;
+        hr = writer.WriteLayout(&xml, layoutElement, layout);
+    }
+    if (layoutElement)
+        layoutElement->Release();
+    project->Release();
+    return hr;
+}
+
+HRESULT ReadProjectXml(CXmlDocument& xml, ProjectFileState& s)
+{
+    IXMLDOMNode* project = xml.SelectNode(L"PROJECT");
+    if (!project)
+        return E_INVALIDARG;
+    const HRESULT hr = ForEachElement(project, [&](IXMLDOMNode* child) -> HRESULT {
+        std::wstring name;
+        if (FAILED(GetNodeName(child, name)))
+            return S_OK;
+        if (name == L"FONT")
+            return ReadFont(xml, child, s);
+        if (name == L"INFORMATION")
+            return ReadInformation(xml, child, s);
+        if (name == L"LAYOUT") {
+            if (s.layoutNode)
+                s.layoutNode->Release();
+            s.layoutNode = child;
+            child->AddRef();
+            return S_OK;
+        }
+        if (name != L"APPLICATION" && name != L"PRINTER" && name != L"PROFILE")
+            return S_OK;
+        AttachedAttributes attached(xml, child);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        if (name == L"APPLICATION") {
+            ReadProjectInt(xml, L"step", &s.step);
+            if (s.step < kMinProjectStep || s.step > kMaxProjectStep)
+                s.step = kMinProjectStep;
+            return S_OK;
+        }
+        if (name == L"PRINTER")
+            return ReadPrinter(xml, s);
+        return ReadProfile(xml, s);
+    });
+    project->Release();
+    return hr;
 }

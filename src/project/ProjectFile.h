@@ -7,9 +7,12 @@
 #include <msxml2.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/TitleHost.h"
+#include "project/TrackInfo.h"
 
+class CLabelLayout;
 class CXmlDocument;
 
 // More tracks than this in one file are ignored.
@@ -52,3 +55,65 @@ HRESULT WriteStyleAttributes(IXMLDOMElement* element, int pointSize, const Title
 // The other fields of styles are left as they were. The result says whether every attribute was
 // present and readable.
 HRESULT ReadStyleAttributes(CXmlDocument& xml, TitleStyleSet* styles);
+
+// Text fields of 260 characters hold 259 and a terminator.
+constexpr int kProjectTextChars = 260;
+
+// One stored text style as the file carries it.
+struct ProjectStyle {
+    int pointSize;
+    TitleStyleSet styles;
+};
+
+// Everything the project file carries, between the document and the XML. The reader starts from
+// the document's current values, so fields whose element is missing keep them.
+struct ProjectFileState {
+    int step;
+    wchar_t printerName[kProjectTextChars];
+    int offsetX;
+    int offsetY;
+    int lsDriveIndex;  // -1 for none
+    int lsDriveLetter; // character code, 0 for none
+    int copies;
+    int targetLabel;
+    BOOL outline;
+    BOOL hideTrackList;
+    int lsPrintQuality;
+    int lsLabelMode;
+    int labelKind;
+    wchar_t paperName[kProjectTextChars];
+    wchar_t designName[kProjectTextChars];
+    wchar_t backgroundName[kProjectTextChars];
+    int fillMode;
+    BOOL stylesStored;
+    int titleStyleCount;
+    int subtitleStyleCount;
+    int dateStyleCount;
+    ProjectStyle titleStyles[kMaxStylesPerField];
+    ProjectStyle subtitleStyles[kMaxStylesPerField];
+    ProjectStyle dateStyles[kMaxStylesPerField];
+    ProjectStyle contentStyle;
+    wchar_t title[kProjectTextChars];
+    wchar_t author[kProjectTextChars];
+    wchar_t date[kProjectTextChars];
+    SYSTEMTIME dateParts;
+    std::vector<TrackInfo> tracks;
+
+    // What the reader found.
+    BOOL hasPrinter;   // a PRINTER element: the LightScribe drive is to be chosen from it
+    BOOL hasProfile;   // a PROFILE element: the kind goes to the content manager and the layout
+    IXMLDOMNode* layoutNode; // the last LAYOUT element, held until the state is destroyed
+
+    ProjectFileState();
+    ProjectFileState(const ProjectFileState&) = delete;
+    ProjectFileState& operator=(const ProjectFileState&) = delete;
+    ~ProjectFileState();
+};
+
+// Builds the whole PROJECT document in xml (a fresh one); layout, when not null, fills LAYOUT.
+// The first failing element ends it with that element's code.
+HRESULT BuildProjectXml(CXmlDocument& xml, const ProjectFileState& state, CLabelLayout* layout);
+// Reads the loaded PROJECT document into state; nothing outside state changes. Fails with
+// E_INVALIDARG without a PROJECT element, QY_E_TOO_MANY_STYLES for more than three styles of one
+// kind (the counts and the stored flag are then cleared in state), or an attribute map's code.
+HRESULT ReadProjectXml(CXmlDocument& xml, ProjectFileState& state);
