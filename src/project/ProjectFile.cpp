@@ -302,12 +302,6 @@ HRESULT AddElement(CXmlDocument& xml, IXMLDOMNode* parent, const wchar_t* name, 
     return hr;
 }
 
-void CopyText(wchar_t* target, size_t size, const wchar_t* source)
-{
-    wcsncpy(target, source, size - 1);
-    target[size - 1] = L'\0';
-}
-
 // The element children of a node, in document order.
 template <class Visit>
 HRESULT ForEachElement(IXMLDOMNode* parent, Visit visit)
@@ -379,14 +373,29 @@ HRESULT ReadPrinter(CXmlDocument& xml, ProjectFileState& s)
     return S_OK;
 }
 
+// A name or path that does not fit is refused: a cut one would name another file.
+HRESULT ReadName(CXmlDocument& xml, const wchar_t* name, wchar_t* buffer)
+{
+    const HRESULT hr = xml.GetAttributePath(name, buffer, kProjectTextChars);
+    if (hr == HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER))
+        return hr;
+    if (FAILED(hr))
+        buffer[0] = L'\0';
+    return S_OK;
+}
+
 HRESULT ReadProfile(CXmlDocument& xml, ProjectFileState& s)
 {
     std::wstring word;
     if (SUCCEEDED(xml.GetAttributeText(L"printout", word)))
         s.labelKind = LookupEnumValue(g_labelKindNames, word.c_str(), kDiscLabel);
-    ReadText(xml, L"paper", s.paperName, kProjectTextChars);
-    ReadText(xml, L"layout", s.designName, kProjectTextChars);
-    ReadText(xml, L"background", s.backgroundName, kProjectTextChars);
+    HRESULT hr = ReadName(xml, L"paper", s.paperName);
+    if (SUCCEEDED(hr))
+        hr = ReadName(xml, L"layout", s.designName);
+    if (SUCCEEDED(hr))
+        hr = ReadName(xml, L"background", s.backgroundName);
+    if (FAILED(hr))
+        return hr;
     if (SUCCEEDED(xml.GetAttributeText(L"stretch", word)))
         s.fillMode = LookupEnumValue(g_fillModeNames, word.c_str(), kFillStretch);
     s.hasProfile = TRUE;
@@ -623,4 +632,138 @@ HRESULT ReadProjectXml(CXmlDocument& xml, ProjectFileState& s)
     });
     project->Release();
     return hr;
+}
+
+namespace {
+
+void CaptureState(const CQuilloryDoc& doc, ProjectFileState& s)
+{
+    s.step = doc.m_nStep;
+    wmemcpy(s.printerName, doc.m_szPrinterName, kProjectTextChars);
+    s.offsetX = doc.m_nOffsetX;
+    s.offsetY = doc.m_nOffsetY;
+    char letter = 0;
+    s.lsDriveIndex = doc.m_LightScribe.GetCurrentDrive(&letter);
+    s.lsDriveLetter = s.lsDriveIndex < 0 ? 0 : static_cast<BYTE>(letter);
+    if (s.lsDriveIndex < 0)
+        s.lsDriveIndex = -1;
+    s.copies = doc.m_nCopies;
+    s.targetLabel = doc.m_nTargetLabel;
+    s.outline = doc.m_bOutline;
+    s.hideTrackList = doc.m_bHideTrackList;
+    s.lsPrintQuality = doc.m_nLsPrintQuality;
+    s.lsLabelMode = doc.m_nLsLabelMode;
+    s.labelKind = doc.m_nLabelKind;
+    wmemcpy(s.paperName, doc.m_szPaperName, kProjectTextChars);
+    wmemcpy(s.designName, doc.m_szDesignName, kProjectTextChars);
+    wmemcpy(s.backgroundName, doc.m_szBackgroundName, kProjectTextChars);
+    s.fillMode = doc.m_nFillMode;
+    s.stylesStored = doc.m_bStylesStored;
+    s.titleStyleCount = doc.m_nTitleStyleCount;
+    s.subtitleStyleCount = doc.m_nSubtitleStyleCount;
+    s.dateStyleCount = doc.m_nDateStyleCount;
+    std::copy(doc.m_TitleStyles, doc.m_TitleStyles + kMaxStylesPerField, s.titleStyles);
+    std::copy(doc.m_SubtitleStyles, doc.m_SubtitleStyles + kMaxStylesPerField, s.subtitleStyles);
+    std::copy(doc.m_DateStyles, doc.m_DateStyles + kMaxStylesPerField, s.dateStyles);
+    s.contentStyle = doc.m_ContentStyle;
+    wmemcpy(s.title, doc.m_szTitle, kProjectTextChars);
+    wmemcpy(s.author, doc.m_szAuthor, kProjectTextChars);
+    wmemcpy(s.date, doc.m_szDate, kProjectTextChars);
+    s.dateParts = doc.m_DateParts;
+    s.tracks = doc.m_Tracks;
+}
+
+void CommitState(CQuilloryDoc& doc, const ProjectFileState& s)
+{
+    doc.m_nStep = s.step;
+    wmemcpy(doc.m_szPrinterName, s.printerName, kProjectTextChars);
+    doc.m_nOffsetX = s.offsetX;
+    doc.m_nOffsetY = s.offsetY;
+    doc.m_nCopies = s.copies;
+    doc.m_nTargetLabel = s.targetLabel;
+    doc.m_bOutline = s.outline;
+    doc.m_bHideTrackList = s.hideTrackList;
+    doc.m_nLsPrintQuality = s.lsPrintQuality;
+    doc.m_nLsLabelMode = s.lsLabelMode;
+    doc.m_nLabelKind = s.labelKind;
+    wmemcpy(doc.m_szPaperName, s.paperName, kProjectTextChars);
+    wmemcpy(doc.m_szDesignName, s.designName, kProjectTextChars);
+    wmemcpy(doc.m_szBackgroundName, s.backgroundName, kProjectTextChars);
+    doc.m_nFillMode = s.fillMode;
+    doc.m_bStylesStored = s.stylesStored;
+    doc.m_nTitleStyleCount = s.titleStyleCount;
+    doc.m_nSubtitleStyleCount = s.subtitleStyleCount;
+    doc.m_nDateStyleCount = s.dateStyleCount;
+    std::copy(s.titleStyles, s.titleStyles + kMaxStylesPerField, doc.m_TitleStyles);
+    std::copy(s.subtitleStyles, s.subtitleStyles + kMaxStylesPerField, doc.m_SubtitleStyles);
+    std::copy(s.dateStyles, s.dateStyles + kMaxStylesPerField, doc.m_DateStyles);
+    doc.m_ContentStyle = s.contentStyle;
+    wmemcpy(doc.m_szTitle, s.title, kProjectTextChars);
+    wmemcpy(doc.m_szAuthor, s.author, kProjectTextChars);
+    wmemcpy(doc.m_szDate, s.date, kProjectTextChars);
+    doc.m_DateParts = s.dateParts;
+    doc.m_Tracks = s.tracks;
+}
+
+} // namespace
+
+HRESULT CQuilloryDoc::SaveProject(const wchar_t* path)
+{
+    if (!path)
+        return E_INVALIDARG;
+    ProjectFileState state;
+    CaptureState(*this, state);
+    CXmlDocument xml;
+    const HRESULT hr = BuildProjectXml(xml, state, &m_Layout);
+    if (FAILED(hr))
+        return hr; // nothing reaches the disk
+    // Through a temporary file beside the target: a failed write leaves the old file as it was.
+    return xml.Save(path);
+}
+
+HRESULT CQuilloryDoc::LoadProject(const wchar_t* path)
+{
+    if (!path)
+        return E_INVALIDARG;
+    CXmlDocument xml;
+    HRESULT hr = xml.Load(path);
+    if (hr != S_OK)
+        return hr;
+
+    // The whole file is read before any of it reaches the document, so a file that fails halfway
+    // leaves nothing of itself behind.
+    ProjectFileState state;
+    CaptureState(*this, state);
+    hr = ReadProjectXml(xml, state);
+    if (hr != S_OK) {
+        if (hr == QY_E_TOO_MANY_STYLES) {
+            m_bStylesStored = FALSE;
+            m_nTitleStyleCount = m_nSubtitleStyleCount = m_nDateStyleCount = 0;
+        }
+        return hr;
+    }
+
+    ProjectFileState before;
+    CaptureState(*this, before);
+    CommitState(*this, state);
+    m_Layout.SetModified(0);
+    if (state.hasPrinter)
+        m_LightScribe.SelectDriveByLetter(state.lsDriveIndex, static_cast<char>(state.lsDriveLetter & 0xFF));
+    if (state.hasProfile) {
+        m_ContentManager.SetLabelType(m_nLabelKind);
+        m_Layout.SetLabelKind(m_nLabelKind);
+    }
+    if (state.layoutNode) {
+        // The design named in PROFILE first, then the file's items in place of its items.
+        m_ContentManager.SelectDesign(-1);
+        hr = CLayoutXml().ReadLayout(&xml, state.layoutNode, &m_Layout);
+        if (hr < 0) {
+            CommitState(*this, before);
+            m_Layout.ResetItems();
+            return hr;
+        }
+        // The loaded items stay; they are not rebuilt from the design later.
+        m_Layout.SetModified(1);
+    }
+    return S_OK;
 }

@@ -1,5 +1,5 @@
-// The project file (".qyp"): value forms and the pieces of the reader and writer that do not need
-// the document. CQuilloryDoc::SaveProject and CQuilloryDoc::LoadProject are defined in
+// The project file (".qyp"): value forms, and the reader and writer between the document's
+// state and the XML. CQuilloryDoc::SaveProject and CQuilloryDoc::LoadProject are defined in
 // ProjectFile.cpp.
 #pragma once
 #include <windows.h>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/TitleHost.h"
+#include "project/PaperTemplates.h"
+#include "project/QuilloryDoc.h"
 #include "project/TrackInfo.h"
 
 class CLabelLayout;
@@ -17,15 +19,11 @@ class CXmlDocument;
 
 // More tracks than this in one file are ignored.
 constexpr int kMaxProjectTracks = 999;
-// Title, subtitle and date styles each; a file with more is refused.
-constexpr int kMaxStylesPerField = 3;
-// Ranges of the values the print step and the wizard can produce; a file's value outside them
-// is pulled to the nearest end (a step outside goes to the first step).
+// Ranges of the values the wizard and the print step can produce, besides the document's copies
+// and offsets; a file's value outside them is pulled to the nearest end (a step outside goes to
+// the first step, a LightScribe choice outside to 0).
 constexpr int kMinProjectStep = 1, kMaxProjectStep = 4;
-constexpr int kMinCopies = 1, kMaxCopies = 99;
-constexpr int kMaxTargetLabel = 19;
-constexpr int kMinOffsetX = -200, kMaxOffsetX = 200;
-constexpr int kMinOffsetY = -250, kMaxOffsetY = 250;
+constexpr int kMaxTargetLabel = kMaxPaperLabels - 1;
 constexpr int kMaxLightScribeChoice = 2;
 // The oldest year a date text may give.
 constexpr int kMinDateYear = 1900, kMaxDateYear = 9999;
@@ -57,13 +55,9 @@ HRESULT WriteStyleAttributes(IXMLDOMElement* element, int pointSize, const Title
 HRESULT ReadStyleAttributes(CXmlDocument& xml, TitleStyleSet* styles);
 
 // Text fields of 260 characters hold 259 and a terminator.
-constexpr int kProjectTextChars = 260;
+constexpr int kProjectTextChars = kDocTextChars;
 
-// One stored text style as the file carries it.
-struct ProjectStyle {
-    int pointSize;
-    TitleStyleSet styles;
-};
+using ProjectStyle = TextStyleRecord;
 
 // Everything the project file carries, between the document and the XML. The reader starts from
 // the document's current values, so fields whose element is missing keep them.
@@ -97,7 +91,7 @@ struct ProjectFileState {
     wchar_t author[kProjectTextChars];
     wchar_t date[kProjectTextChars];
     SYSTEMTIME dateParts;
-    std::vector<TrackInfo> tracks;
+    TrackList tracks;
 
     // What the reader found.
     BOOL hasPrinter;   // a PRINTER element: the LightScribe drive is to be chosen from it

@@ -1,0 +1,131 @@
+// The hand-over file: an INI file with which a burning application pre-fills a new job.
+#include "project/QuilloryDoc.h"
+
+#include <cwchar>
+
+#include "project/SystemHelpers.h"
+#include "project/ValueWords.h"
+
+namespace {
+
+const wchar_t kCallerKeyRoot[] = L"SOFTWARE\\Vantorel\\";
+
+// One value of at most 259 characters; empty when missing.
+void ReadValue(const std::wstring& file, const wchar_t* section, const wchar_t* key, wchar_t (&buffer)[kDocTextChars])
+{
+    buffer[0] = L'\0';
+    GetPrivateProfileStringW(section, key, L"", buffer, kDocTextChars, file.c_str());
+    buffer[kDocTextChars - 1] = L'\0';
+}
+
+void CopyInto(wchar_t* target, size_t size, const wchar_t* text)
+{
+    lstrcpynW(target, text, static_cast<int>(size));
+}
+
+} // namespace
+
+std::wstring FindCallerInstallPath(const wchar_t* keyPath)
+{
+    if (!keyPath || !*keyPath)
+        return {};
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &parent) != ERROR_SUCCESS)
+        return {};
+    std::wstring answer;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};
+        DWORD nameChars = 256;
+        const LONG rc = RegEnumKeyExW(parent, index, name, &nameChars, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_MORE_DATA)
+            continue; // a name too long for a key is no product version of ours
+        if (rc != ERROR_SUCCESS)
+            break;
+        const std::wstring subkey = std::wstring(keyPath) + L"\\" + name;
+        CRegistryKey key;
+        if (!key.Open(HKEY_LOCAL_MACHINE, subkey.c_str(), 1))
+            continue;
+        // A string value that fits, terminated; other types and longer texts are passed over.
+        wchar_t folder[kPathChars] = {};
+        if (key.QueryString(L"InstallPath", folder, sizeof(folder))) {
+            answer = folder;
+            break;
+        }
+    }
+    RegCloseKey(parent);
+    return answer;
+}
+
+BOOL CQuilloryDoc::ReadHandOverFile(const wchar_t* path)
+{
+    if (!path || !*path)
+        return FALSE;
+    // The profile functions look for a bare name in the Windows folder: use the full path.
+    wchar_t full[MAX_PATH * 4] = {};
+    const DWORD fullChars = GetFullPathNameW(path, MAX_PATH * 4, full, nullptr);
+    if (fullChars == 0 || fullChars >= MAX_PATH * 4)
+        return FALSE;
+    const DWORD attributes = GetFileAttributesW(full);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    const std::wstring file = full;
+    wchar_t value[kDocTextChars];
+
+    ReadValue(file, L"HEADER", L"Caller", value);
+    // The caller names a key below the maker's; a backslash would lead elsewhere in the registry.
+    if (value[0] && !wcschr(value, L'\\'))
+        m_strCallerFolder = FindCallerInstallPath((std::wstring(kCallerKeyRoot) + value).c_str());
+
+    ReadValue(file, L"GENERAL", L"SnapShotFilePath", value);
+    if (value[0]) {
+        CopyInto(m_szSnapshotPath, kDocTextChars, value);
+        m_bSnapshotRequested = TRUE;
+    }
+
+    ReadValue(file, L"GENERAL", L"Printout", value);
+    if (value[0])
+        m_nLabelKind = LookupEnumValue(g_labelKindNames, value, m_nLabelKind);
+
+    ReadValue(file, L"GENERAL", L"Background", value);
+    if (value[0])
+        CopyInto(m_szBackgroundName, kDocTextChars, value);
+    ReadValue(file, L"GENERAL", L"Title", value);
+    if (value[0])
+        CopyInto(m_szTitle, kDocTextChars, value);
+    ReadValue(file, L"GENERAL", L"Author", value);
+    if (value[0])
+        CopyInto(m_szAuthor, kDocTextChars, value);
+
+    ReadValue(file, L"GENERAL", L"Date", value);
+    if (value[0]) {
+        CopyInto(m_szDate, kDocTextChars, value);
+        SYSTEMTIME date = {};
+        if (!ParseDateText(value, &date))
+            date = SYSTEMTIME{};
+        m_DateParts = date;
+    }
+
+    int trackNumber = static_cast<int>(GetPrivateProfileIntW(L"GENERAL", L"TrackNumber", 0, file.c_str()));
+    // An album never has more; a huge count must not hold the program up.
+    if (trackNumber > kMaxHandOverTracks)
+        trackNumber = kMaxHandOverTracks;
+
+    ReadValue(file, L"GENERAL", L"Printer", value);
+    if (value[0])
+        m_nPrinterKind = LookupEnumValue(g_printerKindNames, value, kPaperPrinter);
+
+    m_Tracks.clear();
+    for (int n = 1; n <= trackNumber; ++n) {
+        wchar_t section[32];
+        swprintf(section, 32, L"%ls.%d", L"TRACK", n);
+        TrackInfo track = {};
+        ReadValue(file, section, L"Name", value);
+        CopyInto(track.title, kTrackTextChars, value);
+        ReadValue(file, section, L"Artist", value);
+        CopyInto(track.artist, kTrackTextChars, value);
+        ReadValue(file, section, L"Length", value);
+        CopyInto(track.length, kTrackTextChars, value);
+        m_Tracks.push_back(track);
+    }
+    return TRUE;
+}
