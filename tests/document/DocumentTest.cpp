@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "DocTestSupport.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
 #include "support/TestProcess.h"
 
 namespace {
@@ -199,6 +201,93 @@ TEST_F(DocumentTest, OpeningAMissingFileChangesNothingAndShowsNothing)
     EXPECT_FALSE(none.Seen());
     EXPECT_STREQ(L"Kept", doc.m_szTitle);
     EXPECT_EQ(2, doc.m_nStep);
+}
+
+} // namespace
+
+namespace {
+
+// A stand-in main window of the application that records the wizard step it is sent to.
+UINT g_gotoMessages = 0;
+WPARAM g_lastGoto = 0xFFFF;
+
+LRESULT CALLBACK RecordingProc(HWND wnd, UINT message, WPARAM wp, LPARAM lp)
+{
+    if (message == WM_USER + 769) { // WM_GOTO_STEP
+        ++g_gotoMessages;
+        g_lastGoto = wp;
+        return 0;
+    }
+    return DefWindowProcW(wnd, message, wp, lp);
+}
+
+class DocumentWithMainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearPrintSettingsValues();
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = RecordingProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"QyDocTestMain";
+        RegisterClassW(&wc);
+        m_window = CreateWindowW(L"QyDocTestMain", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, m_window);
+        m_main.Attach(m_window);
+        m_app.m_pMainWnd = &m_main;
+        g_gotoMessages = 0;
+        g_lastGoto = 0xFFFF;
+        m_doc = std::make_unique<CQuilloryDoc>();
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        m_app.m_pMainWnd = nullptr;
+        m_main.Detach();
+        DestroyWindow(m_window);
+        ClearPrintSettingsValues();
+    }
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    CWinApp m_app{L"Quillory document test"};
+    CWnd m_main;
+    HWND m_window = nullptr;
+    std::unique_ptr<CQuilloryDoc> m_doc;
+    qytest::TempFolder m_folder;
+};
+
+TEST_F(DocumentWithMainWindowTest, NewDocumentSendsTheWizardToTheFirstStep)
+{
+    ASSERT_TRUE(m_doc->OnNewDocument());
+    EXPECT_EQ(1u, g_gotoMessages); // sent, not posted
+    EXPECT_EQ(0u, g_lastGoto);
+}
+
+TEST_F(DocumentWithMainWindowTest, OpeningAProjectSavedAtStepThreeGoesToThatStep)
+{
+    const std::wstring path = m_folder.File(L"step3.qyp");
+    WriteUtf8File(path, "<PROJECT version=\"1.0.00\"><APPLICATION step=\"3\"/></PROJECT>");
+    ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
+    Pump();
+    EXPECT_EQ(1u, g_gotoMessages);
+    EXPECT_EQ(2u, g_lastGoto);
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_TRUE(m_doc->m_bEdited);
+}
+
+TEST_F(DocumentWithMainWindowTest, TodayWithAMainWindowIsTheUsersShortDate)
+{
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    wchar_t expected[64] = {};
+    ASSERT_LT(0, GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, expected, 64));
+    m_doc->SetDateToToday();
+    EXPECT_STREQ(expected, m_doc->m_szDate);
 }
 
 } // namespace

@@ -348,6 +348,22 @@ TEST_F(ProjectFileTest, EveryLabelKindIsStoredByItsWord)
     }
 }
 
+TEST_F(ProjectFileTest, DatePartsThatFormNoDateAreWrittenAsTheFirstOf1971)
+{
+    m_doc->m_DateParts = SYSTEMTIME{};
+    const std::wstring path = m_folder.File(L"nodate.qyp");
+    ASSERT_EQ(S_OK, m_doc->SaveProject(path.c_str()));
+    EXPECT_NE(std::string::npos, ReadFileBytes(path).find("SystemTime=\"01/01/1971\""));
+
+    // An empty SystemTime leaves the parts; one that does not parse zeroes them.
+    CQuilloryDoc doc;
+    const SYSTEMTIME today = doc.m_DateParts;
+    ASSERT_EQ(S_OK, doc.LoadProject(WriteProject("<INFORMATION SystemTime=\"\"/>").c_str()));
+    EXPECT_EQ(today.wYear, doc.m_DateParts.wYear);
+    ASSERT_EQ(S_OK, doc.LoadProject(WriteProject("<INFORMATION SystemTime=\"31/02/2024\"/>").c_str()));
+    EXPECT_EQ(0, doc.m_DateParts.wYear);
+}
+
 TEST_F(ProjectFileTest, AFailedSaveSaysSoAndLeavesTheOldFile)
 {
     const std::wstring path = m_folder.File(L"locked.qyp");
