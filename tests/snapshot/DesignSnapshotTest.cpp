@@ -1,5 +1,7 @@
 // The design snapshot: a 378 x 378 PNG of a rendered area, masked from a caller's folder.
 #include "engine/DesignSnapshot.h"
+#include "engine/LabelLayout.h"
+#include "engine/LayoutRecordsExchange.h"
 #include "imaging/Picture.h"
 #include "support/TestImage.h"
 
@@ -291,4 +293,58 @@ TEST_F(Snapshot, EncoderLookup)
     EXPECT_NE(CLSID{}, clsid);
     EXPECT_EQ(-1, GetEncoderClsid(L"image/x-nothing", &clsid));
     EXPECT_EQ(-1, GetEncoderClsid(nullptr, &clsid));
+}
+
+TEST_F(Snapshot, RenderedDiscDesignGivesA378PictureOfTheDisc)
+{
+    CLabelLayout layout;
+    layout.SetLabelKind(kDiscLabel);
+    ASSERT_EQ(S_OK, layout.InitPageSize(kDiscLabel));
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(S_OK, layout.Create(screen, layout.GetPageWidth(), layout.GetPageHeight(), kDiscLabel));
+    // A red square over the whole page: the disc mask leaves it only on the disc.
+    DecorationInfo square;
+    square.shape = kShapeRectangle;
+    square.color = 0xFF0000;
+    square.box.width = 12000;
+    square.box.height = 12000;
+    ASSERT_LE(0, AddShapeFromTemplate(&layout, &square));
+
+    // The label rendered into a 600 x 600 area at (150, 90) of a green picture.
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 900, 800);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 900, 800};
+    HBRUSH green = CreateSolidBrush(kGreen);
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+    const RECT area = {150, 90, 750, 690};
+    ASSERT_TRUE(layout.Draw(dc, area, TRUE, TRUE));
+
+    const std::wstring path = m_out + L"\\disc.png";
+    EXPECT_EQ(S_OK, SaveDesignSnapshot(dc, area, nullptr, path.c_str()));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    TestImage image;
+    ASSERT_TRUE(TestImage::LoadPng(path, image));
+    ASSERT_EQ(kSnapshotSize, image.Width());
+    ASSERT_EQ(kSnapshotSize, image.Height());
+    const int c = kSnapshotSize / 2;
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF white = RGB(255, 255, 255);
+    // The red disc sits in the middle of the picture with its white hole, white around it, and
+    // nothing of the green outside the area.
+    const RECT disc = image.BoundsOf(red, 24);
+    ASSERT_LT(disc.left, disc.right);
+    EXPECT_NEAR(c, (disc.left + disc.right) / 2, 3);
+    EXPECT_NEAR(c, (disc.top + disc.bottom) / 2, 3);
+    EXPECT_NEAR(disc.right - disc.left, disc.bottom - disc.top, 3);
+    EXPECT_TRUE(image.IsColor(c, c, white, 24));
+    EXPECT_TRUE(image.IsColor(c, (disc.top + c) / 2 - 2, red, 24));
+    EXPECT_TRUE(image.IsColor(2, 2, white, 24));
+    EXPECT_TRUE(image.IsColor(kSnapshotSize - 3, kSnapshotSize - 3, white, 24));
+    EXPECT_EQ(0.0, image.Coverage({0, 0, kSnapshotSize, kSnapshotSize}, kGreen, 24));
 }
