@@ -108,13 +108,17 @@ HRESULT ReadProjectInt(CXmlDocument& xml, const wchar_t* name, int* value)
     LONGLONG number = 0;
     if (!ParseDecimal64(p, &number))
         return QY_E_XML_NUMBER_RANGE;
-    if (number >= INT_MIN && number <= INT_MAX)
-        *value = static_cast<int>(number);
-    else if (number > INT_MAX && number <= static_cast<LONGLONG>(UINT_MAX))
-        *value = static_cast<int>(static_cast<ULONG>(number)); // the 32-bit unsigned form
-    else
-        *value = number < 0 ? INT_MIN : INT_MAX;
+    *value = Int32FromFileNumber(number);
     return S_OK;
+}
+
+int Int32FromFileNumber(LONGLONG number)
+{
+    if (number >= INT_MIN && number <= INT_MAX)
+        return static_cast<int>(number);
+    if (number > INT_MAX && number <= static_cast<LONGLONG>(UINT_MAX))
+        return static_cast<int>(static_cast<ULONG>(number)); // the 32-bit unsigned form
+    return number < 0 ? INT_MIN : INT_MAX;
 }
 
 HRESULT ReadProjectIntInRange(CXmlDocument& xml, const wchar_t* name, int min, int max, int* value)
