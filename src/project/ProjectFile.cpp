@@ -476,7 +476,7 @@ HRESULT ReadInformation(CXmlDocument& xml, IXMLDOMNode* information, ProjectFile
         AttachedAttributes attached(xml, child);
         if (FAILED(attached.Result()))
             return attached.Result();
-        TrackInfo track;
+        TrackInfo track = {};
         ReadText(xml, L"name", track.title, kTrackTextChars);
         ReadText(xml, L"artist", track.artist, kTrackTextChars);
         ReadText(xml, L"length", track.length, kTrackTextChars);
