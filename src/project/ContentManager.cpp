@@ -8,10 +8,7 @@
 #include "engine/LabelLayout.h"
 #include "engine/LayoutRecordsExchange.h"
 #include "project/LayoutTemplates.h"
-#if __has_include("project/QuilloryDoc.h")
 #include "project/QuilloryDoc.h"
-#define QY_CONTENT_HAS_DOCUMENT 1
-#endif
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
 #include "project/SystemHelpers.h"
@@ -149,10 +146,8 @@ HRESULT CContentManager::Init(CPaperTemplateManager* paperManager, CLayoutTempla
     m_paperSheet = paperSheet;
     m_labelLayout = labelLayout;
     m_document = document;
-#ifdef QY_CONTENT_HAS_DOCUMENT
     if (document)
         m_choices = ContentChoices{document->m_szPaperName, document->m_szDesignName, document->m_szBackgroundName};
-#endif
     m_papers.clear();
     m_designs.clear();
     m_labelKind = kPaperKindDisk;

@@ -18,11 +18,8 @@
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"
 
-#if __has_include("shell/DocManagerEx.h") && __has_include("shell/SingleDocTemplateEx.h")
 #include "shell/DocManagerEx.h"
 #include "shell/SingleDocTemplateEx.h"
-#define QY_HAVE_DOC_MANAGER_EX 1
-#endif
 
 namespace {
 
@@ -200,15 +197,9 @@ BOOL CQuilloryApp::InitInstance()
 
     // 16. Hidden until placed; document manager and template.
     m_nCmdShow = SW_HIDE;
-#ifdef QY_HAVE_DOC_MANAGER_EX
     m_pDocManager = new CDocManagerEx;
     AddDocTemplate(new CSingleDocTemplateEx(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
                                             RUNTIME_CLASS(CView)));
-#else
-    m_pDocManager = new CDocManager;
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
-                                          RUNTIME_CLASS(CView)));
-#endif
 
     // 17. The splash, until it hides itself (bounded).
     if (m_wndSplash.Create(IDD_SPLASH, m_hResourceDll, m_strProgramFolder, m_nDisplayMode)) {
