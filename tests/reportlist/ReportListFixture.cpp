@@ -46,6 +46,30 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     return true;
 }
 
+namespace {
+
+DWORD WINAPI RunJob(void* param)
+{
+    auto* job = static_cast<std::function<bool()>*>(param);
+    return (*job)() ? 1 : 0;
+}
+
+} // namespace
+
+bool OffThread(std::function<bool()> job)
+{
+    HANDLE thread = CreateThread(nullptr, 0, &RunJob, &job, 0, nullptr);
+    if (!thread)
+        return false;
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 60000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        Pump(0);
+    WaitForSingleObject(thread, 60000);
+    DWORD code = 0;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    return code == 1;
+}
+
 void ReportListTest::SetUp()
 {
     ASSERT_TRUE(m_parent.CreateEx(0, nullptr, L"Report list test", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40,

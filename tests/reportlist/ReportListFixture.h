@@ -43,6 +43,9 @@ public:
 
 // Runs the queue for a while, each message offered to PreTranslateMessage from its window up.
 void Pump(DWORD ms = 50);
+// Runs a user action (xdotool) on another thread while this one pumps: the support's own waits
+// dispatch messages without offering them to PreTranslateMessage.
+bool OffThread(std::function<bool()> job);
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 3000);
 
 class ReportListTest : public ::testing::Test {
