@@ -22,4 +22,5 @@ while IFS=$'\t' read -r plain stored; do
 done <"$pairs"
 
 bash "$root/scripts/wine-exec.sh" "$gen" thumbnails "$(winpath "$out")"
+bash "$root/scripts/wine-exec.sh" "$gen" strips "$(winpath "$out")"
 bash "$root/scripts/wine-exec.sh" "$gen" check "$(winpath "$out")"

@@ -141,6 +141,19 @@ TEST_F(ContentWalk, EveryKindOffersPapersDesignsAndBackgrounds)
         EXPECT_TRUE(paths[first].empty());
         EXPECT_EQ(static_cast<int>(first + 1 + manager.GetBackgrounds().size()), fixed);
         EXPECT_GE(fixed - first - 1, disc && kind != 5 && kind != 6 ? 5u : 3u);
+        // The shipped thumbnail strip of the kind fits this list, so the gallery uses it.
+        wchar_t strip[64];
+        swprintf(strip, 64, L"Cache%d.jpg", kind);
+        CPicture cache;
+        ASSERT_TRUE(cache.Load((content::Folder(L"backgrounds") + strip).c_str()));
+        if (paths.size() == static_cast<size_t>(fixed)) {
+            EXPECT_EQ(110 * fixed, cache.Width());
+            EXPECT_EQ(110, cache.Height());
+        }
+        for (int i = 0; i < fixed && 110 * i < cache.Width(); ++i) {
+            const DWORD middle = cache.Bits()[55 * cache.Width() + 110 * i + 55];
+            EXPECT_EQ(i > static_cast<int>(first), content::IsMarked(middle)) << "strip cell " << i;
+        }
         for (int i = static_cast<int>(first) + 1; i < fixed; ++i) {
             SCOPED_TRACE(qytest::ToUtf8(paths[i]));
             CPicture picture;
