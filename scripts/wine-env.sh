@@ -1,6 +1,6 @@
 # Sourced by the build's scripts: the Wine prefix of a build folder, and a test session
 # (display, wineserver, keeper) around a command.
-#   qy_prefix BUILD      make sure BUILD/wineprefix exists (copied from a template prefix)
+#   qy_prefix BUILD [NAME]  make sure BUILD/NAME (default wineprefix) exists, copied from a template
 #   qy_session_start     display (Xvfb when none), persistent wineserver, keeper process
 #   qy_session_stop      end what qy_session_start started
 QY_ROOT=${QY_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -69,7 +69,7 @@ qy_make_template() {
 
 qy_prefix() {
   local build=$1 tmpl
-  export WINEPREFIX="$build/wineprefix"
+  export WINEPREFIX="$build/${2:-wineprefix}"
   [ -f "$WINEPREFIX/.qy-ready" ] && return 0
   tmpl=$(qy_template_dir)
   [ -f "$tmpl/system.reg" ] || qy_make_template "$tmpl"
@@ -82,7 +82,7 @@ QY_STARTED_XVFB=""
 QY_KEEPER_PID=""
 qy_session_start() {
   local build=$1
-  qy_prefix "$build"
+  qy_prefix "$build" "${2:-}"
   if [ -z "${DISPLAY:-}" ]; then
     local fifo disp
     fifo=$(mktemp -u); mkfifo "$fifo"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Runs one Windows program of the build under the build's Wine prefix (the tests' emulator).
-# QY_WINVER=winxp makes Wine report Windows XP to this program alone.
+# QY_WINVER=winxp makes Wine report Windows XP to this program alone. QY_PRIVATE_WINE=1 runs it
+# under a Wine of its own (own prefix and server), for programs that change Wine's display state.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$1; shift
 build=${QY_BUILD_DIR:-$root/build}
 source "$root/scripts/wine-env.sh"
-if [ -z "${QY_SESSION:-}" ]; then
+if [ -n "${QY_PRIVATE_WINE:-}" ]; then
+  trap qy_session_stop EXIT
+  qy_session_start "$build" "wineprefix-$(basename "$exe" .exe)"
+elif [ -z "${QY_SESSION:-}" ]; then
   # Started outside a session (plain ctest): make a private one for this program.
   trap qy_session_stop EXIT
   qy_session_start "$build"

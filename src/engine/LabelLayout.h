@@ -190,6 +190,9 @@ private:
     RECT m_hole = {};
     HMODULE m_titleHostLibrary = nullptr;
     CBitmapHandle m_backgroundBitmap;
+    // The scaled background resampled to the last preview size, reused while that size lasts.
+    CBitmapHandle m_previewBackground;
+    SIZE m_previewBackgroundSize = {0, 0};
     // The canvas holds a rendering at page size of the label (not one at a preview's size).
     bool m_canvasAtPageSize = false;
 };

@@ -136,6 +136,8 @@ BOOL CLabelLayout::SetBackgroundBitmap(HBITMAP picture, HDC dc)
     CMemoryDC pageDc(dc), pictureDc(dc);
     if (!scaled || !pageDc || !pictureDc) {
         m_scaledBackground.Reset();
+        m_previewBackground.Reset();
+        m_previewBackgroundSize = {0, 0};
         return TRUE;
     }
     CSelectObject selectPage(pageDc.Get(), scaled.Get());
@@ -179,12 +181,13 @@ BOOL CLabelLayout::SetBackgroundBitmap(HBITMAP picture, HDC dc)
         break;
     }
     m_scaledBackground = std::move(scaled);
+    m_previewBackground.Reset();
+    m_previewBackgroundSize = {0, 0};
     return TRUE;
 }
 
 void CLabelLayout::RenderItems(HDC canvasDc, const RECT& area, BOOL stretchBackground)
 {
-    const RECT page = {0, 0, m_pageWidth, m_pageHeight};
     if (m_backgroundColour == CLR_INVALID && m_backgroundPath[0] && m_scaledBackground) {
         CMemoryDC backgroundDc(canvasDc);
         CSelectObject select(backgroundDc.Get(), m_scaledBackground.Get());
@@ -193,12 +196,31 @@ void CLabelLayout::RenderItems(HDC canvasDc, const RECT& area, BOOL stretchBackg
         if (stretchBackground || (w == m_pageWidth && h == m_pageHeight)) {
             BitBlt(canvasDc, 0, 0, m_pageWidth, m_pageHeight, backgroundDc.Get(), 0, 0, SRCCOPY);
         } else {
-            SetHalftone(canvasDc);
-            StretchBlt(canvasDc, area.left, area.top, w, h, backgroundDc.Get(), 0, 0, m_pageWidth, m_pageHeight,
-                       SRCCOPY);
+            // A preview redraws often at one size: the background is resampled once for it.
+            if (!m_previewBackground || m_previewBackgroundSize.cx != w || m_previewBackgroundSize.cy != h) {
+                m_previewBackground.Reset(CreateDIB32(canvasDc, w, h));
+                m_previewBackgroundSize = {0, 0};
+                CMemoryDC previewDc(canvasDc);
+                CSelectObject selectPreview(previewDc.Get(), m_previewBackground.Get());
+                SetHalftone(previewDc.Get());
+                if (m_previewBackground && selectPreview.Selected() &&
+                    StretchBlt(previewDc.Get(), 0, 0, w, h, backgroundDc.Get(), 0, 0, m_pageWidth, m_pageHeight,
+                               SRCCOPY))
+                    m_previewBackgroundSize = {w, h};
+            }
+            if (m_previewBackgroundSize.cx == w && m_previewBackgroundSize.cy == h) {
+                CMemoryDC previewDc(canvasDc);
+                CSelectObject selectPreview(previewDc.Get(), m_previewBackground.Get());
+                BitBlt(canvasDc, area.left, area.top, w, h, previewDc.Get(), 0, 0, SRCCOPY);
+            } else {
+                SetHalftone(canvasDc);
+                StretchBlt(canvasDc, area.left, area.top, w, h, backgroundDc.Get(), 0, 0, m_pageWidth,
+                           m_pageHeight, SRCCOPY);
+            }
         }
     } else {
-        FillWhite(canvasDc, page);
+        // Only the area is copied out, so only the area needs filling.
+        FillWhite(canvasDc, area);
     }
     for (auto& item : m_items)
         item->Draw(canvasDc);
@@ -217,41 +239,30 @@ void CLabelLayout::RenderItems(HDC canvasDc, const RECT& area, BOOL stretchBackg
     }
 }
 
-BOOL CLabelLayout::MaskOutsideDisc(HDC canvasDc, HDC compatible, BOOL whiteOutside)
+BOOL CLabelLayout::MaskOutsideDisc(HDC canvasDc, HDC, BOOL whiteOutside)
 {
     if (!IsDiscLabel())
         return TRUE;
-    const int pw = m_pageWidth;
-    const int ph = m_pageHeight;
-    CBitmapHandle mask(CreateBitmap(pw, ph, 1, 1, nullptr));
-    CBitmapHandle work(CreateWorkBitmap(compatible, pw, ph));
-    CMemoryDC maskDc(canvasDc), workDc(canvasDc);
-    if (!mask || !work || !maskDc || !workDc)
-        return FALSE;
-    CSelectObject selectMask(maskDc.Get(), mask.Get());
-    CSelectObject selectWork(workDc.Get(), work.Get());
-    PatBlt(maskDc.Get(), 0, 0, pw, ph, WHITENESS);
+    // The part outside the disc and inside the hole as one region, filled with the outside
+    // colour: what a mask of the page and a masked copy give, without touching the disc's
+    // pixels (a full-page mask costs far more than a screen redraw may take).
     RECT r;
-    {
-        CSelectObject pen(maskDc.Get(), GetStockObject(BLACK_PEN));
-        CSelectObject brush(maskDc.Get(), GetStockObject(BLACK_BRUSH));
-        GetOuterDiscRect(&r, 0);
-        Ellipse(maskDc.Get(), r.left, r.top, r.right, r.bottom);
-    }
-    {
-        CSelectObject pen(maskDc.Get(), GetStockObject(WHITE_PEN));
-        CSelectObject brush(maskDc.Get(), GetStockObject(WHITE_BRUSH));
-        GetHoleRect(&r, 0);
-        // With the guides on, the hole's guide circle lies exactly on the hole's edge; the mask
-        // stays inside it so that the circle is not masked away.
-        if (m_outline)
-            InflateRect(&r, -1, -1);
-        Ellipse(maskDc.Get(), r.left, r.top, r.right, r.bottom);
-    }
-    CBrushHandle outside(CreateSolidBrush(whiteOutside ? RGB(255, 255, 255) : RGB(0xF0, 0xF0, 0xF0)));
-    const RECT page = {0, 0, pw, ph};
-    FillRect(workDc.Get(), &page, outside.Get());
-    return MaskBlt(canvasDc, 0, 0, pw, ph, workDc.Get(), 0, 0, mask.Get(), 0, 0, kCopyWhereMaskIsWhite);
+    GetOuterDiscRect(&r, 0);
+    CRegionHandle outside(CreateRectRgn(0, 0, m_pageWidth, m_pageHeight));
+    CRegionHandle disc(CreateEllipticRgn(r.left, r.top, r.right + 1, r.bottom + 1));
+    GetHoleRect(&r, 0);
+    // With the guides on, the hole's guide circle lies on the hole's edge; the mask stays
+    // inside it so that the circle is not masked away.
+    if (m_outline)
+        InflateRect(&r, -1, -1);
+    CRegionHandle hole(CreateEllipticRgn(r.left, r.top, r.right, r.bottom));
+    if (!outside || !disc || !hole)
+        return FALSE;
+    if (CombineRgn(outside.Get(), outside.Get(), disc.Get(), RGN_DIFF) == ERROR ||
+        CombineRgn(outside.Get(), outside.Get(), hole.Get(), RGN_OR) == ERROR)
+        return FALSE;
+    CBrushHandle brush(CreateSolidBrush(whiteOutside ? RGB(255, 255, 255) : RGB(0xF0, 0xF0, 0xF0)));
+    return brush && FillRgn(canvasDc, outside.Get(), brush.Get());
 }
 
 BOOL CLabelLayout::Draw(HDC dc, const RECT& target, BOOL stretch, BOOL whiteOutside)

@@ -342,9 +342,9 @@ int CTrackListItem::Draw(HDC dc)
         return 0;
     m_host->Clear();
     PushStylesToHost(m_host, m_styles);
-    int first = 0, count = 0;
-    const int blocks = m_layout ? std::max(1, m_layout->GetTrackListBlockCount()) : 1;
-    GetShare(static_cast<int>(m_tracks->size()), blocks, m_blockIndex, &first, &count);
+    int first = 0, count = 0, blocks = 1, rank = 0;
+    EffectiveBlock(&blocks, &rank);
+    GetShare(static_cast<int>(m_tracks->size()), blocks, rank, &first, &count);
     RECT rect;
     GetDrawRect(&rect, TRUE, FALSE);
     ResetPlacement(m_host);
@@ -375,6 +375,37 @@ int CTrackListItem::Draw(HDC dc)
     }
     DrawColumns(dc, rows, rect);
     return 0;
+}
+
+void CTrackListItem::EffectiveBlock(int* blocks, int* rank) const
+{
+    *blocks = 1;
+    *rank = 0;
+    if (!m_layout)
+        return;
+    // The blocks actually present share the tracks: a removed sibling must not keep its share
+    // (the tracks would go unseen) nor leave a gap in the numbering.
+    int present = 0, below = 0, mine = -1;
+    for (int i = 0; i < m_layout->GetItemCount(); ++i)
+        if (m_layout->GetItemAt(i) == this)
+            mine = i;
+    for (int i = 0; i < m_layout->GetItemCount(); ++i) {
+        const CLayoutItem* item = m_layout->GetItemAt(i);
+        if (!item || item->GetType() != kItemTrackList)
+            continue;
+        ++present;
+        const int index = static_cast<const CTrackListItem*>(item)->m_blockIndex;
+        if (item != this && (index < m_blockIndex || (index == m_blockIndex && i < mine)))
+            ++below;
+    }
+    if (mine < 0) {
+        // Not (yet) in the layout's list: the layout's own count decides.
+        *blocks = std::max(1, m_layout->GetTrackListBlockCount());
+        *rank = m_blockIndex;
+        return;
+    }
+    *blocks = present;
+    *rank = below;
 }
 
 float CTrackListItem::LineHeight()
@@ -478,7 +509,9 @@ int CTrackListItem::DrawColumns(HDC dc, const std::vector<std::wstring>& rows, c
             break;
     }
     m_host->Clear();
-    m_box.top = static_cast<LONG>(top / s);
+    // A thumbnail or print at another scale must not move the block by its rounding.
+    if (!m_layout || s == base)
+        m_box.top = static_cast<LONG>(top / s);
     m_box.bottom = m_box.top + static_cast<LONG>((drawn + 0.5) * h / s);
     if (m_layout)
         m_layout->SetTrackListDirty(0);
@@ -525,7 +558,8 @@ int CTrackListItem::DrawParagraph(HDC dc, const std::vector<std::wstring>& lines
         y = static_cast<float>(text.top);
         x = R - ChordHalf(R, k95, y, h0);
     }
-    m_box.top = static_cast<LONG>(y / s);
+    if (!m_layout || s == base)
+        m_box.top = static_cast<LONG>(y / s);
     m_paragraphY = y;
     auto lineWidth = [&](float at) {
         return wrap ? 2.0f * ChordHalf(R, k95, at, h0) : static_cast<float>(text.right - text.left);

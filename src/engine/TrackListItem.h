@@ -88,6 +88,8 @@ private:
     void WrapRows(const std::vector<std::wstring>& rows, float textTop, float textLeft, float textRight, float R);
     float AvailableWidth(float y, float lineHeight, float textLeft, float textRight, float R) const;
     float LineHeight();
+    // Count of the track-list items of the layout and this item's place among them.
+    void EffectiveBlock(int* blocks, int* rank) const;
 
     ItemStyleBlocks m_styles = {};
     std::vector<std::wstring> m_rows;

@@ -76,6 +76,10 @@ CPicture::~CPicture()
 
 void CPicture::Free()
 {
+    if (m_cached)
+        DeleteObject(m_cached);
+    m_cached = nullptr;
+    m_cachedSize = {0, 0};
     if (m_bitmap)
         DeleteObject(m_bitmap);
     m_bitmap = nullptr;
@@ -84,6 +88,9 @@ void CPicture::Free()
 }
 
 namespace {
+
+// Previews are at most this large; a page-sized print is never cached.
+constexpr int kMaxCachedSide = 1200;
 
 // Copies a GDI+ bitmap into a new top-down 32-bit DIB of w x h (scaled when the size differs).
 HBITMAP CopyGdiplusBitmap(Gdiplus::Bitmap& source, int w, int h, void** bitsOut)
@@ -194,6 +201,9 @@ BOOL CPicture::Load(const wchar_t* path, int maxWidth, int maxHeight)
 
 HBITMAP CPicture::Detach()
 {
+    if (m_cached)
+        DeleteObject(m_cached);
+    m_cached = nullptr;
     HBITMAP bitmap = m_bitmap;
     m_bitmap = nullptr;
     Free();
@@ -211,15 +221,43 @@ BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
     HDC memory = CreateCompatibleDC(dc);
     if (!memory)
         return FALSE;
-    HGDIOBJ old = SelectObject(memory, m_bitmap);
-    const int oldMode = SetStretchBltMode(dc, HALFTONE);
-    POINT oldOrigin;
-    SetBrushOrgEx(dc, 0, 0, &oldOrigin);
-    const BOOL ok = StretchBlt(dc, dest.left, dest.top, dw, dh, memory, 0, 0, m_width, m_height, rop);
-    SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
-    if (oldMode)
-        SetStretchBltMode(dc, oldMode);
-    SelectObject(memory, old);
+    // Shrinking to a preview size: resample once and keep the result for the next redraws.
+    const bool small = dw > 0 && dh > 0 && dw <= kMaxCachedSide && dh <= kMaxCachedSide && dw < m_width &&
+                       dh < m_height;
+    if (small && (m_cachedSize.cx != dw || m_cachedSize.cy != dh)) {
+        if (m_cached)
+            DeleteObject(m_cached);
+        m_cached = CreateDIB32(dc, dw, dh);
+        m_cachedSize = {0, 0};
+        HDC cacheDc = m_cached ? CreateCompatibleDC(dc) : nullptr;
+        if (cacheDc) {
+            HGDIOBJ oldCache = SelectObject(cacheDc, m_cached);
+            HGDIOBJ oldSource = SelectObject(memory, m_bitmap);
+            SetStretchBltMode(cacheDc, HALFTONE);
+            SetBrushOrgEx(cacheDc, 0, 0, nullptr);
+            if (StretchBlt(cacheDc, 0, 0, dw, dh, memory, 0, 0, m_width, m_height, SRCCOPY))
+                m_cachedSize = {dw, dh};
+            SelectObject(memory, oldSource);
+            SelectObject(cacheDc, oldCache);
+            DeleteDC(cacheDc);
+        }
+    }
+    BOOL ok;
+    if (small && m_cachedSize.cx == dw && m_cachedSize.cy == dh) {
+        HGDIOBJ old = SelectObject(memory, m_cached);
+        ok = BitBlt(dc, dest.left, dest.top, dw, dh, memory, 0, 0, rop);
+        SelectObject(memory, old);
+    } else {
+        HGDIOBJ old = SelectObject(memory, m_bitmap);
+        const int oldMode = SetStretchBltMode(dc, HALFTONE);
+        POINT oldOrigin;
+        SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+        ok = StretchBlt(dc, dest.left, dest.top, dw, dh, memory, 0, 0, m_width, m_height, rop);
+        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+        if (oldMode)
+            SetStretchBltMode(dc, oldMode);
+        SelectObject(memory, old);
+    }
     DeleteDC(memory);
     return ok;
 }

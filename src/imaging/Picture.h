@@ -34,6 +34,11 @@ public:
     BOOL Paint(HDC dc, const RECT& dest, DWORD rop = SRCCOPY) const;
 
 private:
+    // The picture as last painted at a small size, so that redraws of a preview do not resample
+    // the whole picture again.
+    mutable HBITMAP m_cached = nullptr;
+    mutable SIZE m_cachedSize = {0, 0};
+
     HBITMAP m_bitmap = nullptr;
     DWORD* m_bits = nullptr;
     int m_width = 0;

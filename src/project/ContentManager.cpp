@@ -8,10 +8,7 @@
 #include "engine/LabelLayout.h"
 #include "engine/LayoutRecordsExchange.h"
 #include "project/LayoutTemplates.h"
-#if __has_include("project/QuilloryDoc.h")
 #include "project/QuilloryDoc.h"
-#define QY_CONTENT_HAS_DOCUMENT 1
-#endif
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
 #include "project/SystemHelpers.h"
@@ -34,28 +31,6 @@ const KindPair kKindMap[] = {
 BOOL IsDiscPaperKind(int kind)
 {
     return kind == kPaperKindDisk || kind == kPaperKindMiniDisk || kind == kPaperKindLightScribeDisk;
-}
-
-// The layout answers with the loaded picture (or a count); either way nothing means failure. A
-// layout that cannot load backgrounds yet makes every picture fail.
-inline BOOL BackgroundLoaded(HBITMAP picture)
-{
-    return picture != nullptr;
-}
-inline BOOL BackgroundLoaded(int result)
-{
-    return result > 0;
-}
-template <class Layout>
-auto LoadLayoutBackground(Layout* layout, const wchar_t* path, int)
-    -> decltype(BackgroundLoaded(layout->LoadBackgroundImage(path, 0)))
-{
-    return BackgroundLoaded(layout->LoadBackgroundImage(path, 0));
-}
-template <class Layout>
-BOOL LoadLayoutBackground(Layout*, const wchar_t*, long)
-{
-    return FALSE;
 }
 
 std::wstring FullPath(const std::wstring& path)
@@ -149,10 +124,8 @@ HRESULT CContentManager::Init(CPaperTemplateManager* paperManager, CLayoutTempla
     m_paperSheet = paperSheet;
     m_labelLayout = labelLayout;
     m_document = document;
-#ifdef QY_CONTENT_HAS_DOCUMENT
     if (document)
         m_choices = ContentChoices{document->m_szPaperName, document->m_szDesignName, document->m_szBackgroundName};
-#endif
     m_papers.clear();
     m_designs.clear();
     m_labelKind = kPaperKindDisk;
@@ -344,7 +317,7 @@ HRESULT CContentManager::ApplyBackground(const wchar_t* path)
         m_labelLayout->ClearBackground();
         return 1;
     }
-    return LoadLayoutBackground(m_labelLayout, path, 0) ? 0 : E_FAIL;
+    return m_labelLayout->LoadBackgroundImage(path, nullptr) ? 0 : E_FAIL;
 }
 
 HRESULT CContentManager::RefreshBackground(int* applied)

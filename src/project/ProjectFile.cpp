@@ -1,248 +1,686 @@
-// The project file (".qyp"): the whole job as XML, the label layout as its LAYOUT element.
-#include "project/QuilloryDoc.h"
+// The project file: CQuilloryDoc::SaveProject and CQuilloryDoc::LoadProject with their value forms.
+#include "project/ProjectFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <string>
 
-#include "framework/Scoped.h"
 #include "project/LayoutXml.h"
 #include "project/ValueWords.h"
 #include "project/XmlDocument.h"
 
 namespace {
 
-constexpr int kMaxProjectTracks = 999;
-constexpr int kFaceChars = 32; // 31 characters and the terminator
-
-BOOL IsLeapYear(int year)
+bool IsBlank(wchar_t c)
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return c == L' ' || c == L'\t';
 }
 
-int DaysInMonth(int month, int year)
+// One part of a date: blanks, digits (at least one, at most five), blanks.
+bool ParseDatePart(const wchar_t* begin, const wchar_t* end, int* value)
 {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
-// One decimal part of a date: digits only, with blanks around.
-BOOL ParseDatePart(const wchar_t* begin, const wchar_t* end, int* value)
-{
-    while (begin < end && iswspace(*begin))
+    while (begin < end && IsBlank(*begin))
         ++begin;
-    while (end > begin && iswspace(end[-1]))
+    while (end > begin && IsBlank(end[-1]))
         --end;
     if (begin == end || end - begin > 5)
-        return FALSE;
+        return false;
     int number = 0;
     for (const wchar_t* p = begin; p < end; ++p) {
         if (*p < L'0' || *p > L'9')
-            return FALSE;
+            return false;
         number = number * 10 + (*p - L'0');
     }
     *value = number;
-    return TRUE;
+    return true;
 }
+
+} // namespace
 
 BOOL IsValidDate(int day, int month, int year)
 {
-    return year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+    if (year < kMinDateYear || year > kMaxDateYear || month < 1 || month > 12 || day < 1)
+        return FALSE;
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int last = month == 2 && leap ? 29 : kDays[month - 1];
+    return day <= last;
 }
 
-int Clamp(int value, int low, int high)
+BOOL ParseDateText(const wchar_t* text, SYSTEMTIME* date)
 {
-    return value < low ? low : (value > high ? high : value);
+    if (!text || !date)
+        return FALSE;
+    int parts[3] = {};
+    const wchar_t* p = text;
+    for (int i = 0; i < 3; ++i) {
+        const wchar_t* end = p;
+        while (*end && *end != L'/')
+            ++end;
+        if (!ParseDatePart(p, end, &parts[i]))
+            return FALSE;
+        if (i < 2) {
+            if (*end != L'/')
+                return FALSE; // fewer than three parts
+            p = end + 1;
+        } else if (*end) {
+            return FALSE; // more than three parts
+        }
+    }
+    if (!IsValidDate(parts[0], parts[1], parts[2]))
+        return FALSE;
+    date->wDay = static_cast<WORD>(parts[0]);
+    date->wMonth = static_cast<WORD>(parts[1]);
+    date->wYear = static_cast<WORD>(parts[2]);
+    return TRUE;
 }
 
-std::wstring SignedText(LONG value)
+void FormatDateText(const SYSTEMTIME& date, wchar_t* buffer, size_t size)
 {
-    // The unsigned decimal of the value widened to 64 bits: -5 is 18446744073709551611.
-    wchar_t text[32];
-    swprintf(text, 32, L"%llu", static_cast<unsigned long long>(static_cast<long long>(value)));
-    return text;
+    if (!buffer || size == 0)
+        return;
+    if (IsValidDate(date.wDay, date.wMonth, date.wYear))
+        swprintf(buffer, size, L"%02d/%02d/%04d", date.wDay, date.wMonth, date.wYear);
+    else
+        swprintf(buffer, size, L"01/01/1971");
 }
 
-std::wstring UnsignedText(ULONG value)
+HRESULT ReadProjectInt(CXmlDocument& xml, const wchar_t* name, int* value)
 {
-    wchar_t text[16];
-    swprintf(text, 16, L"%lu", value);
-    return text;
+    *value = 0;
+    std::wstring text;
+    HRESULT hr = xml.GetAttributeText(name, text);
+    if (FAILED(hr))
+        return hr;
+    const wchar_t* p = text.c_str();
+    while (IsBlank(*p))
+        ++p;
+    if (*p == L'#') {
+        ULONG number = 0;
+        if (!ParseHex32(p + 1, &number))
+            return QY_E_XML_NUMBER_RANGE;
+        *value = static_cast<int>(number);
+        return S_OK;
+    }
+    LONGLONG number = 0;
+    if (!ParseDecimal64(p, &number))
+        return QY_E_XML_NUMBER_RANGE;
+    *value = Int32FromFileNumber(number);
+    return S_OK;
 }
 
-std::wstring ColourText(COLORREF value)
+int Int32FromFileNumber(LONGLONG number)
 {
-    wchar_t text[16];
-    swprintf(text, 16, L"#%06x", static_cast<unsigned>(value));
-    return text;
+    if (number >= INT_MIN && number <= INT_MAX)
+        return static_cast<int>(number);
+    if (number > INT_MAX && number <= static_cast<LONGLONG>(UINT_MAX))
+        return static_cast<int>(static_cast<ULONG>(number)); // the 32-bit unsigned form
+    return number < 0 ? INT_MIN : INT_MAX;
 }
 
-const wchar_t* BoolText(BOOL value)
+HRESULT ReadProjectIntInRange(CXmlDocument& xml, const wchar_t* name, int min, int max, int* value)
 {
-    return value ? L"TRUE" : L"FALSE";
+    const HRESULT hr = ReadProjectInt(xml, name, value);
+    if (*value < min)
+        *value = min;
+    else if (*value > max)
+        *value = max;
+    return hr;
 }
 
-// One element being written: its attributes in order, the first failing write kept.
-class CElementWriter {
+namespace {
+
+// Collects the first failure of a run of attribute writes.
+class AttributeWriter {
 public:
-    CElementWriter(CXmlDocument& document, const wchar_t* name) { m_hr = document.CreateElement(name, m_element.Receive()); }
-    void Text(const wchar_t* name, const wchar_t* value)
-    {
-        if (SUCCEEDED(m_hr))
-            m_hr = SetElementAttribute(m_element, name, value);
-    }
-    void Text(const wchar_t* name, const std::wstring& value) { Text(name, value.c_str()); }
-    void Signed(const wchar_t* name, LONG value) { Text(name, SignedText(value)); }
-    void Unsigned(const wchar_t* name, ULONG value) { Text(name, UnsignedText(value)); }
-    void Bool(const wchar_t* name, BOOL value) { Text(name, BoolText(value)); }
-    void Colour(const wchar_t* name, COLORREF value) { Text(name, ColourText(value)); }
-    // Appends the element; the element's first failure, or the append's.
-    HRESULT AppendTo(IXMLDOMNode* parent)
-    {
-        if (SUCCEEDED(m_hr))
-            m_hr = AppendChildNode(parent, m_element);
-        return m_hr;
-    }
-    IXMLDOMElement* Get() const { return m_element; }
-    HRESULT Result() const { return m_hr; }
+    explicit AttributeWriter(IXMLDOMElement* element) : m_element(element) {}
+    void Int(const wchar_t* name, LONGLONG value) { Note(SetAttributeInt(m_element, name, value)); }
+    void UInt(const wchar_t* name, ULONG value) { Note(SetAttributeUInt(m_element, name, value)); }
+    void Bool(const wchar_t* name, BOOL value) { Note(SetAttributeBool(m_element, name, value)); }
+    void Colour(const wchar_t* name, DWORD value) { Note(SetAttributeColour(m_element, name, value)); }
+    void Text(const wchar_t* name, const wchar_t* value) { Note(SetElementAttribute(m_element, name, value)); }
+    HRESULT Result() const { return m_result; }
 
 private:
-    CComPtr<IXMLDOMElement> m_element;
-    HRESULT m_hr = S_OK;
+    void Note(HRESULT hr)
+    {
+        if (FAILED(hr) && SUCCEEDED(m_result))
+            m_result = hr;
+    }
+    IXMLDOMElement* m_element;
+    HRESULT m_result = S_OK;
 };
 
-void WriteStyle(CElementWriter& element, const TextStyleRecord& record)
+// Reads attributes of the attached map and remembers whether any was missing or unreadable.
+class AttributeReader {
+public:
+    explicit AttributeReader(CXmlDocument& xml) : m_xml(xml) {}
+    bool Int(const wchar_t* name, int* value) { return Note(ReadProjectInt(m_xml, name, value)); }
+    bool Bool(const wchar_t* name, BOOL* value) { return Note(m_xml.GetAttributeBool(name, value)); }
+    bool Colour(const wchar_t* name, COLORREF* value)
+    {
+        ULONG number = 0;
+        const bool ok = Note(m_xml.GetAttributeUInt(name, &number));
+        *value = number;
+        return ok;
+    }
+    bool Text(const wchar_t* name, wchar_t* buffer, size_t size) { return Note(m_xml.GetAttribute(name, buffer, size)); }
+    HRESULT Result() const { return m_result; }
+
+private:
+    bool Note(HRESULT hr)
+    {
+        if (FAILED(hr) && SUCCEEDED(m_result))
+            m_result = hr;
+        return SUCCEEDED(hr);
+    }
+    CXmlDocument& m_xml;
+    HRESULT m_result = S_OK;
+};
+
+// Heights far outside any font are pulled in before they become integers.
+int TruncateHeight(float height)
 {
-    const TitleStyleSet& s = record.styles;
-    element.Signed(L"point_size", record.pointSize);
-    element.Bool(L"bold", s.font.bold);
-    element.Bool(L"italic", s.font.italic);
-    element.Bool(L"underline", s.font.underline);
-    element.Bool(L"strikeout", s.font.strikeout);
-    element.Bool(L"shadow", s.shadow.enabled);
-    element.Colour(L"color", s.face.colour);
-    wchar_t face[kFaceChars] = {};
-    lstrcpynW(face, s.font.face, kFaceChars);
-    element.Text(L"face", face);
-    element.Signed(L"font_height", static_cast<LONG>(s.font.pointSize)); // truncated toward zero
-    element.Unsigned(L"alignment", static_cast<ULONG>(s.paragraph.horizontalAlign));
-    element.Bool(L"face_enabled", s.face.enabled);
-    element.Bool(L"border_enabled", s.border.enabled);
-    element.Colour(L"shadow_color", s.shadow.colour);
-    element.Colour(L"border_color", s.border.colour);
+    if (!(height == height))
+        return 0;
+    if (height >= 2147483520.0f)
+        return INT_MAX;
+    if (height <= -2147483520.0f)
+        return INT_MIN;
+    return static_cast<int>(height);
 }
 
-// Each attribute that is missing or unreadable takes its own default; the ones present keep
-// their values.
-HRESULT ReadStyle(CXmlDocument& xml, TextStyleRecord* record)
+} // namespace
+
+HRESULT WriteStyleAttributes(IXMLDOMElement* element, int pointSize, const TitleStyleSet& s)
 {
-    TitleStyleSet& s = record->styles;
-    int number = 0;
-    xml.GetAttributeInt(L"point_size", &number); // carried, never used
-    BOOL flag = FALSE;
-    s.font.bold = SUCCEEDED(xml.GetAttributeBool(L"bold", &flag)) && flag;
-    s.font.italic = SUCCEEDED(xml.GetAttributeBool(L"italic", &flag)) && flag;
-    s.font.underline = SUCCEEDED(xml.GetAttributeBool(L"underline", &flag)) && flag;
-    s.font.strikeout = SUCCEEDED(xml.GetAttributeBool(L"strikeout", &flag)) && flag;
-    s.shadow.enabled = SUCCEEDED(xml.GetAttributeBool(L"shadow", &flag)) && flag;
-    UINT colour = 0;
-    s.face.colour = SUCCEEDED(xml.GetAttributeUInt(L"color", &colour)) ? colour : 0;
-    wchar_t face[kFaceChars] = {};
-    xml.GetAttribute(L"face", face, kFaceChars);
-    wmemcpy(s.font.face, face, kFaceChars);
-    s.font.pointSize = SUCCEEDED(xml.GetAttributeInt(L"font_height", &number)) ? static_cast<float>(number) : 24.0f;
-    UINT alignment = 0;
-    s.paragraph.horizontalAlign = SUCCEEDED(xml.GetAttributeUInt(L"alignment", &alignment)) ? static_cast<int>(alignment) : 6;
-    s.face.enabled = SUCCEEDED(xml.GetAttributeBool(L"face_enabled", &flag)) ? flag : TRUE;
-    s.border.enabled = SUCCEEDED(xml.GetAttributeBool(L"border_enabled", &flag)) ? flag : FALSE;
-    s.shadow.colour = SUCCEEDED(xml.GetAttributeUInt(L"shadow_color", &colour)) ? colour : 0;
-    s.border.colour = SUCCEEDED(xml.GetAttributeUInt(L"border_color", &colour)) ? colour : 0;
-    return S_OK;
+    if (!element)
+        return E_INVALIDARG;
+    AttributeWriter w(element);
+    wchar_t face[32];
+    wcsncpy(face, s.font.face, 31);
+    face[31] = L'\0';
+    w.Int(L"point_size", pointSize);
+    w.Bool(L"bold", s.font.bold);
+    w.Bool(L"italic", s.font.italic);
+    w.Bool(L"underline", s.font.underline);
+    w.Bool(L"strikeout", s.font.strikeout);
+    w.Bool(L"shadow", s.shadow.enabled);
+    w.Colour(L"color", s.face.colour);
+    w.Text(L"face", face);
+    w.Int(L"font_height", TruncateHeight(s.font.pointSize));
+    w.UInt(L"alignment", static_cast<ULONG>(s.paragraph.horizontalAlign));
+    w.Bool(L"face_enabled", s.face.enabled);
+    w.Bool(L"border_enabled", s.border.enabled);
+    w.Colour(L"shadow_color", s.shadow.colour);
+    w.Colour(L"border_color", s.border.colour);
+    return w.Result();
 }
 
-BOOL IsElementNode(IXMLDOMNode* node)
+HRESULT ReadStyleAttributes(CXmlDocument& xml, TitleStyleSet* s)
 {
-    DOMNodeType type = NODE_INVALID;
-    return node && SUCCEEDED(node->get_nodeType(&type)) && type == NODE_ELEMENT;
+    if (!s)
+        return E_INVALIDARG;
+    AttributeReader r(xml);
+    int pointSize = 0; // read for the failure result only: the record's own point size is not kept
+    r.Int(L"point_size", &pointSize);
+    r.Bool(L"bold", &s->font.bold);
+    r.Bool(L"italic", &s->font.italic);
+    r.Bool(L"underline", &s->font.underline);
+    r.Bool(L"strikeout", &s->font.strikeout);
+    r.Bool(L"shadow", &s->shadow.enabled);
+    r.Colour(L"color", &s->face.colour);
+    r.Text(L"face", s->font.face, 32);
+    // Each of these takes its default only when it is itself missing, so one lost attribute does
+    // not throw away the others.
+    int height = 0;
+    s->font.pointSize = r.Int(L"font_height", &height) ? static_cast<float>(height) : 24.0f;
+    int alignment = 0;
+    s->paragraph.horizontalAlign = r.Int(L"alignment", &alignment) ? alignment : kHostAlignCentre;
+    if (!r.Bool(L"face_enabled", &s->face.enabled))
+        s->face.enabled = TRUE;
+    if (!r.Bool(L"border_enabled", &s->border.enabled))
+        s->border.enabled = FALSE;
+    if (!r.Colour(L"shadow_color", &s->shadow.colour))
+        s->shadow.colour = 0;
+    if (!r.Colour(L"border_color", &s->border.colour))
+        s->border.colour = 0;
+    return r.Result();
 }
 
-// Children of a node in document order.
-template <class Visit> HRESULT ForEachChild(IXMLDOMNode* parent, Visit visit)
+ProjectFileState::ProjectFileState()
 {
-    CComPtr<IXMLDOMNode> child;
-    child.Attach(GetFirstChildNode(parent));
+    step = 1;
+    printerName[0] = paperName[0] = designName[0] = backgroundName[0] = L'\0';
+    title[0] = author[0] = date[0] = L'\0';
+    offsetX = offsetY = 0;
+    lsDriveIndex = -1;
+    lsDriveLetter = 0;
+    copies = 1;
+    targetLabel = 0;
+    outline = hideTrackList = FALSE;
+    lsPrintQuality = lsLabelMode = 0;
+    labelKind = kDiscLabel;
+    fillMode = kFillStretch;
+    stylesStored = FALSE;
+    titleStyleCount = subtitleStyleCount = dateStyleCount = 0;
+    memset(titleStyles, 0, sizeof(titleStyles));
+    memset(subtitleStyles, 0, sizeof(subtitleStyles));
+    memset(dateStyles, 0, sizeof(dateStyles));
+    memset(&contentStyle, 0, sizeof(contentStyle));
+    memset(&dateParts, 0, sizeof(dateParts));
+    hasPrinter = hasProfile = FALSE;
+    layoutNode = nullptr;
+}
+
+ProjectFileState::~ProjectFileState()
+{
+    if (layoutNode)
+        layoutNode->Release();
+}
+
+namespace {
+
+// Creates an element, lets fill set its attributes, and appends it to parent; the first failure
+// of the three is the result. The element is handed out through out when asked for.
+template <class Fill>
+HRESULT AddElement(CXmlDocument& xml, IXMLDOMNode* parent, const wchar_t* name, Fill fill,
+                   IXMLDOMElement** out = nullptr)
+{
+    IXMLDOMElement* element = nullptr;
+    HRESULT hr = xml.CreateElement(name, &element);
+    if (FAILED(hr) || !element)
+        return FAILED(hr) ? hr : E_FAIL;
+    AttributeWriter w(element);
+    fill(w);
+    hr = w.Result();
+    if (SUCCEEDED(hr))
+        hr = AppendChildNode(parent, element);
+    if (SUCCEEDED(hr) && out)
+        *out = element;
+    else
+        element->Release();
+    return hr;
+}
+
+// The element children of a node, in document order.
+template <class Visit>
+HRESULT ForEachElement(IXMLDOMNode* parent, Visit visit)
+{
+    IXMLDOMNode* child = GetFirstChildNode(parent);
     while (child) {
-        const HRESULT hr = visit(child.Get());
-        if (hr != S_OK)
+        DOMNodeType type = NODE_INVALID;
+        HRESULT hr = S_OK;
+        if (SUCCEEDED(child->get_nodeType(&type)) && type == NODE_ELEMENT)
+            hr = visit(child);
+        if (FAILED(hr)) {
+            child->Release();
             return hr;
-        CComPtr<IXMLDOMNode> next;
-        next.Attach(GetNextSiblingNode(child));
-        child = std::move(next);
+        }
+        IXMLDOMNode* next = GetNextSiblingNode(child);
+        child->Release();
+        child = next;
     }
     return S_OK;
 }
 
-// Everything a project file sets in the document apart from the layout's items: read here
-// first and given to the document only when the whole file has been read.
-struct ProjectState {
-    int step;
-    wchar_t printerName[kDocTextChars];
-    int offsetX, offsetY, copies, targetLabel;
-    BOOL outline, hideTrackList;
-    int lsPrintQuality, lsLabelMode;
-    BOOL hasDrive;
-    int driveIndex, driveLetter;
-    int labelKind;
-    BOOL hasProfile;
-    wchar_t paperName[kDocTextChars], designName[kDocTextChars], backgroundName[kDocTextChars];
-    int fillMode;
-    BOOL stylesStored;
-    int titleCount, subtitleCount, dateCount;
-    TextStyleRecord titleStyles[kMaxStylesPerField], subtitleStyles[kMaxStylesPerField], dateStyles[kMaxStylesPerField];
-    TextStyleRecord contentStyle;
-    wchar_t title[kDocTextChars], author[kDocTextChars], date[kDocTextChars];
-    SYSTEMTIME dateParts;
-    TrackList tracks;
+// Attaches the node's attribute map for the reads in the scope.
+class AttachedAttributes {
+public:
+    AttachedAttributes(CXmlDocument& xml, IXMLDOMNode* node) : m_xml(xml), m_result(xml.AttachAttributes(node)) {}
+    ~AttachedAttributes()
+    {
+        if (SUCCEEDED(m_result))
+            m_xml.ReleaseAttributes();
+    }
+    HRESULT Result() const { return m_result; }
+
+private:
+    CXmlDocument& m_xml;
+    HRESULT m_result;
 };
 
-void CaptureState(const CQuilloryDoc& doc, ProjectState& s)
+void ReadText(CXmlDocument& xml, const wchar_t* name, wchar_t* buffer, size_t size)
+{
+    xml.GetAttribute(name, buffer, size); // missing: empty
+}
+
+BOOL ReadFlag(CXmlDocument& xml, const wchar_t* name)
+{
+    int value = 0;
+    ReadProjectInt(xml, name, &value);
+    return value != 0;
+}
+
+HRESULT ReadPrinter(CXmlDocument& xml, ProjectFileState& s)
+{
+    ReadText(xml, L"default", s.printerName, kProjectTextChars);
+    ReadProjectIntInRange(xml, L"x_offset", kMinOffsetX, kMaxOffsetX, &s.offsetX);
+    ReadProjectIntInRange(xml, L"y_offset", kMinOffsetY, kMaxOffsetY, &s.offsetY);
+    ReadProjectIntInRange(xml, L"copy", kMinCopies, kMaxCopies, &s.copies);
+    ReadProjectIntInRange(xml, L"target_label", 0, kMaxTargetLabel, &s.targetLabel);
+    s.outline = ReadFlag(xml, L"outline");
+    s.hideTrackList = ReadFlag(xml, L"hidetrack");
+    int value = 0;
+    ReadProjectInt(xml, L"lightscribe_print_quality", &value);
+    s.lsPrintQuality = value >= 0 && value <= kMaxLightScribeChoice ? value : 0;
+    ReadProjectInt(xml, L"lightscribe_label_mode", &value);
+    s.lsLabelMode = value >= 0 && value <= kMaxLightScribeChoice ? value : 0;
+    ReadProjectInt(xml, L"lightscribe_drive_index", &s.lsDriveIndex);
+    ReadProjectInt(xml, L"lightscribe_drive_path", &s.lsDriveLetter);
+    if (s.lsDriveLetter < 0 || s.lsDriveLetter > 0xFFFF)
+        s.lsDriveLetter = 0;
+    s.hasPrinter = TRUE;
+    return S_OK;
+}
+
+// A name or path that does not fit is refused: a cut one would name another file.
+HRESULT ReadName(CXmlDocument& xml, const wchar_t* name, wchar_t* buffer)
+{
+    const HRESULT hr = xml.GetAttributePath(name, buffer, kProjectTextChars);
+    if (hr == HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER))
+        return hr;
+    if (FAILED(hr))
+        buffer[0] = L'\0';
+    return S_OK;
+}
+
+HRESULT ReadProfile(CXmlDocument& xml, ProjectFileState& s)
+{
+    std::wstring word;
+    if (SUCCEEDED(xml.GetAttributeText(L"printout", word)))
+        s.labelKind = LookupEnumValue(g_labelKindNames, word.c_str(), kDiscLabel);
+    HRESULT hr = ReadName(xml, L"paper", s.paperName);
+    if (SUCCEEDED(hr))
+        hr = ReadName(xml, L"layout", s.designName);
+    if (SUCCEEDED(hr))
+        hr = ReadName(xml, L"background", s.backgroundName);
+    if (FAILED(hr))
+        return hr;
+    if (SUCCEEDED(xml.GetAttributeText(L"stretch", word)))
+        s.fillMode = LookupEnumValue(g_fillModeNames, word.c_str(), kFillStretch);
+    s.hasProfile = TRUE;
+    return S_OK;
+}
+
+HRESULT ReadFont(CXmlDocument& xml, IXMLDOMNode* font, ProjectFileState& s)
+{
+    s.titleStyleCount = s.subtitleStyleCount = s.dateStyleCount = 0;
+    const HRESULT hr = ForEachElement(font, [&](IXMLDOMNode* child) -> HRESULT {
+        std::wstring name;
+        if (FAILED(GetNodeName(child, name)))
+            return S_OK;
+        s.stylesStored = TRUE;
+        ProjectStyle* style = nullptr;
+        int* count = nullptr;
+        if (name == L"TITLE") {
+            count = &s.titleStyleCount;
+            style = s.titleStyles;
+        } else if (name == L"SUBTITLE") {
+            count = &s.subtitleStyleCount;
+            style = s.subtitleStyles;
+        } else if (name == L"DATE") {
+            count = &s.dateStyleCount;
+            style = s.dateStyles;
+        } else if (name == L"CONTENT") {
+            style = &s.contentStyle;
+        } else {
+            return S_OK;
+        }
+        if (count) {
+            if (*count >= kMaxStylesPerField)
+                return QY_E_TOO_MANY_STYLES;
+            style += (*count)++;
+        }
+        AttachedAttributes attached(xml, child);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        ReadStyleAttributes(xml, &style->styles);
+        return S_OK;
+    });
+    if (FAILED(hr)) {
+        s.stylesStored = FALSE;
+        s.titleStyleCount = s.subtitleStyleCount = s.dateStyleCount = 0;
+    }
+    return hr;
+}
+
+HRESULT ReadInformation(CXmlDocument& xml, IXMLDOMNode* information, ProjectFileState& s)
+{
+    {
+        AttachedAttributes attached(xml, information);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        ReadText(xml, L"title", s.title, kProjectTextChars);
+        ReadText(xml, L"author", s.author, kProjectTextChars);
+        ReadText(xml, L"date", s.date, kProjectTextChars);
+        std::wstring text;
+        if (SUCCEEDED(xml.GetAttributeText(L"SystemTime", text)) && !text.empty()) {
+            SYSTEMTIME parsed = {};
+            if (ParseDateText(text.c_str(), &parsed)) {
+                s.dateParts.wYear = parsed.wYear;
+                s.dateParts.wMonth = parsed.wMonth;
+                s.dateParts.wDay = parsed.wDay;
+            } else {
+                memset(&s.dateParts, 0, sizeof(s.dateParts));
+            }
+        }
+    }
+    s.tracks.clear();
+    return ForEachElement(information, [&](IXMLDOMNode* child) -> HRESULT {
+        if (s.tracks.size() >= static_cast<size_t>(kMaxProjectTracks))
+            return S_OK; // extras are ignored
+        AttachedAttributes attached(xml, child);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        TrackInfo track = {};
+        ReadText(xml, L"name", track.title, kTrackTextChars);
+        ReadText(xml, L"artist", track.artist, kTrackTextChars);
+        ReadText(xml, L"length", track.length, kTrackTextChars);
+        s.tracks.push_back(track);
+        return S_OK;
+    });
+}
+
+} // namespace
+
+HRESULT BuildProjectXml(CXmlDocument& xml, const ProjectFileState& s, CLabelLayout* layout)
+{
+    HRESULT hr = xml.Reset();
+    if (FAILED(hr))
+        return hr;
+    IXMLDOMElement* project = nullptr;
+    hr = xml.CreateElement(L"PROJECT", &project);
+    if (FAILED(hr) || !project)
+        return FAILED(hr) ? hr : E_FAIL;
+    hr = SetElementAttribute(project, L"version", L"1.0.00");
+    if (SUCCEEDED(hr))
+        hr = xml.AppendChild(project);
+
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"APPLICATION", [&](AttributeWriter& w) { w.Int(L"step", s.step); });
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"PRINTER", [&](AttributeWriter& w) {
+            w.Text(L"default", s.printerName);
+            w.Int(L"x_offset", s.offsetX);
+            w.Int(L"lightscribe_drive_index", s.lsDriveIndex);
+            w.Int(L"lightscribe_drive_path", s.lsDriveLetter);
+            w.Int(L"y_offset", s.offsetY);
+            w.Int(L"copy", s.copies);
+            w.Int(L"target_label", s.targetLabel);
+            w.Int(L"outline", s.outline ? 1 : 0);
+            w.Int(L"hidetrack", s.hideTrackList ? 1 : 0);
+            w.UInt(L"lightscribe_print_quality", static_cast<ULONG>(s.lsPrintQuality));
+            w.UInt(L"lightscribe_label_mode", static_cast<ULONG>(s.lsLabelMode));
+        });
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"PROFILE", [&](AttributeWriter& w) {
+            w.Text(L"printout", LookupEnumName(g_labelKindNames, s.labelKind));
+            w.Text(L"paper", s.paperName);
+            w.Text(L"layout", s.designName);
+            w.Text(L"background", s.backgroundName);
+            w.Text(L"stretch", LookupEnumName(g_fillModeNames, s.fillMode));
+        });
+
+    IXMLDOMElement* font = nullptr;
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"FONT", [](AttributeWriter&) {}, &font);
+    if (SUCCEEDED(hr)) {
+        const int titles = std::min(std::max(s.titleStyleCount, 0), kMaxStylesPerField);
+        const int subtitles = std::min(std::max(s.subtitleStyleCount, 0), kMaxStylesPerField);
+        const int dates = std::min(std::max(s.dateStyleCount, 0), kMaxStylesPerField);
+        const int total = titles + subtitles + dates + 1;
+        for (int i = 0; i < total && SUCCEEDED(hr); ++i) {
+            const wchar_t* name = L"CONTENT";
+            const ProjectStyle* style = &s.contentStyle;
+            if (i < titles) {
+                name = L"TITLE";
+                style = &s.titleStyles[i];
+            } else if (i < titles + subtitles) {
+                name = L"SUBTITLE";
+                style = &s.subtitleStyles[i - titles];
+            } else if (i < titles + subtitles + dates) {
+                name = L"DATE";
+                style = &s.dateStyles[i - titles - subtitles];
+            }
+            IXMLDOMElement* element = nullptr;
+            hr = xml.CreateElement(name, &element);
+            if (SUCCEEDED(hr) && !element)
+                hr = E_FAIL;
+            if (SUCCEEDED(hr)) {
+                hr = WriteStyleAttributes(element, style->pointSize, style->styles);
+                if (SUCCEEDED(hr))
+                    hr = AppendChildNode(font, element);
+                element->Release();
+            }
+        }
+    }
+    if (font)
+        font->Release();
+
+    IXMLDOMElement* information = nullptr;
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"INFORMATION", [&](AttributeWriter& w) {
+            wchar_t dateText[32];
+            FormatDateText(s.dateParts, dateText, 32);
+            w.Text(L"title", s.title);
+            w.Text(L"author", s.author);
+            w.Text(L"date", s.date);
+            w.Text(L"SystemTime", dateText);
+        }, &information);
+    if (SUCCEEDED(hr)) {
+        const size_t count = std::min(s.tracks.size(), static_cast<size_t>(kMaxProjectTracks));
+        for (size_t i = 0; i < count && SUCCEEDED(hr); ++i) {
+            const TrackInfo& t = s.tracks[i];
+            hr = AddElement(xml, information, L"TRACK", [&](AttributeWriter& w) {
+                w.Text(L"name", t.title);
+                w.Text(L"artist", t.artist);
+                w.Text(L"length", t.length);
+            });
+        }
+    }
+    if (information)
+        information->Release();
+
+    IXMLDOMElement* layoutElement = nullptr;
+    if (SUCCEEDED(hr))
+        hr = AddElement(xml, project, L"LAYOUT", [](AttributeWriter& w) { w.Text(L"version", L"1.0"); },
+                        &layoutElement);
+    if (SUCCEEDED(hr) && layout) {
+        CLayoutXml writer;
+        hr = writer.WriteLayout(&xml, layoutElement, layout);
+    }
+    if (layoutElement)
+        layoutElement->Release();
+    project->Release();
+    return hr;
+}
+
+HRESULT ReadProjectXml(CXmlDocument& xml, ProjectFileState& s)
+{
+    IXMLDOMNode* project = xml.SelectNode(L"PROJECT");
+    if (!project)
+        return E_INVALIDARG;
+    const HRESULT hr = ForEachElement(project, [&](IXMLDOMNode* child) -> HRESULT {
+        std::wstring name;
+        if (FAILED(GetNodeName(child, name)))
+            return S_OK;
+        if (name == L"FONT")
+            return ReadFont(xml, child, s);
+        if (name == L"INFORMATION")
+            return ReadInformation(xml, child, s);
+        if (name == L"LAYOUT") {
+            if (s.layoutNode)
+                s.layoutNode->Release();
+            s.layoutNode = child;
+            child->AddRef();
+            return S_OK;
+        }
+        if (name != L"APPLICATION" && name != L"PRINTER" && name != L"PROFILE")
+            return S_OK;
+        AttachedAttributes attached(xml, child);
+        if (FAILED(attached.Result()))
+            return attached.Result();
+        if (name == L"APPLICATION") {
+            ReadProjectInt(xml, L"step", &s.step);
+            if (s.step < kMinProjectStep || s.step > kMaxProjectStep)
+                s.step = kMinProjectStep;
+            return S_OK;
+        }
+        if (name == L"PRINTER")
+            return ReadPrinter(xml, s);
+        return ReadProfile(xml, s);
+    });
+    project->Release();
+    return hr;
+}
+
+namespace {
+
+void CaptureState(const CQuilloryDoc& doc, ProjectFileState& s)
 {
     s.step = doc.m_nStep;
-    wmemcpy(s.printerName, doc.m_szPrinterName, kDocTextChars);
+    wmemcpy(s.printerName, doc.m_szPrinterName, kProjectTextChars);
     s.offsetX = doc.m_nOffsetX;
     s.offsetY = doc.m_nOffsetY;
+    char letter = 0;
+    s.lsDriveIndex = doc.m_LightScribe.GetCurrentDrive(&letter);
+    s.lsDriveLetter = s.lsDriveIndex < 0 ? 0 : static_cast<BYTE>(letter);
+    if (s.lsDriveIndex < 0)
+        s.lsDriveIndex = -1;
     s.copies = doc.m_nCopies;
     s.targetLabel = doc.m_nTargetLabel;
     s.outline = doc.m_bOutline;
     s.hideTrackList = doc.m_bHideTrackList;
     s.lsPrintQuality = doc.m_nLsPrintQuality;
     s.lsLabelMode = doc.m_nLsLabelMode;
-    s.hasDrive = FALSE;
-    s.driveIndex = s.driveLetter = 0;
     s.labelKind = doc.m_nLabelKind;
-    s.hasProfile = FALSE;
-    wmemcpy(s.paperName, doc.m_szPaperName, kDocTextChars);
-    wmemcpy(s.designName, doc.m_szDesignName, kDocTextChars);
-    wmemcpy(s.backgroundName, doc.m_szBackgroundName, kDocTextChars);
+    wmemcpy(s.paperName, doc.m_szPaperName, kProjectTextChars);
+    wmemcpy(s.designName, doc.m_szDesignName, kProjectTextChars);
+    wmemcpy(s.backgroundName, doc.m_szBackgroundName, kProjectTextChars);
     s.fillMode = doc.m_nFillMode;
     s.stylesStored = doc.m_bStylesStored;
-    s.titleCount = doc.m_nTitleStyleCount;
-    s.subtitleCount = doc.m_nSubtitleStyleCount;
-    s.dateCount = doc.m_nDateStyleCount;
+    s.titleStyleCount = doc.m_nTitleStyleCount;
+    s.subtitleStyleCount = doc.m_nSubtitleStyleCount;
+    s.dateStyleCount = doc.m_nDateStyleCount;
     std::copy(doc.m_TitleStyles, doc.m_TitleStyles + kMaxStylesPerField, s.titleStyles);
     std::copy(doc.m_SubtitleStyles, doc.m_SubtitleStyles + kMaxStylesPerField, s.subtitleStyles);
     std::copy(doc.m_DateStyles, doc.m_DateStyles + kMaxStylesPerField, s.dateStyles);
     s.contentStyle = doc.m_ContentStyle;
-    wmemcpy(s.title, doc.m_szTitle, kDocTextChars);
-    wmemcpy(s.author, doc.m_szAuthor, kDocTextChars);
-    wmemcpy(s.date, doc.m_szDate, kDocTextChars);
+    wmemcpy(s.title, doc.m_szTitle, kProjectTextChars);
+    wmemcpy(s.author, doc.m_szAuthor, kProjectTextChars);
+    wmemcpy(s.date, doc.m_szDate, kProjectTextChars);
     s.dateParts = doc.m_DateParts;
     s.tracks = doc.m_Tracks;
 }
 
-void CommitState(CQuilloryDoc& doc, const ProjectState& s)
+void CommitState(CQuilloryDoc& doc, const ProjectFileState& s)
 {
     doc.m_nStep = s.step;
-    wmemcpy(doc.m_szPrinterName, s.printerName, kDocTextChars);
+    wmemcpy(doc.m_szPrinterName, s.printerName, kProjectTextChars);
     doc.m_nOffsetX = s.offsetX;
     doc.m_nOffsetY = s.offsetY;
     doc.m_nCopies = s.copies;
@@ -252,280 +690,38 @@ void CommitState(CQuilloryDoc& doc, const ProjectState& s)
     doc.m_nLsPrintQuality = s.lsPrintQuality;
     doc.m_nLsLabelMode = s.lsLabelMode;
     doc.m_nLabelKind = s.labelKind;
-    wmemcpy(doc.m_szPaperName, s.paperName, kDocTextChars);
-    wmemcpy(doc.m_szDesignName, s.designName, kDocTextChars);
-    wmemcpy(doc.m_szBackgroundName, s.backgroundName, kDocTextChars);
+    wmemcpy(doc.m_szPaperName, s.paperName, kProjectTextChars);
+    wmemcpy(doc.m_szDesignName, s.designName, kProjectTextChars);
+    wmemcpy(doc.m_szBackgroundName, s.backgroundName, kProjectTextChars);
     doc.m_nFillMode = s.fillMode;
     doc.m_bStylesStored = s.stylesStored;
-    doc.m_nTitleStyleCount = s.titleCount;
-    doc.m_nSubtitleStyleCount = s.subtitleCount;
-    doc.m_nDateStyleCount = s.dateCount;
+    doc.m_nTitleStyleCount = s.titleStyleCount;
+    doc.m_nSubtitleStyleCount = s.subtitleStyleCount;
+    doc.m_nDateStyleCount = s.dateStyleCount;
     std::copy(s.titleStyles, s.titleStyles + kMaxStylesPerField, doc.m_TitleStyles);
     std::copy(s.subtitleStyles, s.subtitleStyles + kMaxStylesPerField, doc.m_SubtitleStyles);
     std::copy(s.dateStyles, s.dateStyles + kMaxStylesPerField, doc.m_DateStyles);
     doc.m_ContentStyle = s.contentStyle;
-    wmemcpy(doc.m_szTitle, s.title, kDocTextChars);
-    wmemcpy(doc.m_szAuthor, s.author, kDocTextChars);
-    wmemcpy(doc.m_szDate, s.date, kDocTextChars);
+    wmemcpy(doc.m_szTitle, s.title, kProjectTextChars);
+    wmemcpy(doc.m_szAuthor, s.author, kProjectTextChars);
+    wmemcpy(doc.m_szDate, s.date, kProjectTextChars);
     doc.m_DateParts = s.dateParts;
     doc.m_Tracks = s.tracks;
 }
 
-HRESULT ReadPrinter(CXmlDocument& xml, ProjectState& s)
-{
-    xml.GetAttribute(L"default", s.printerName, kDocTextChars);
-    int number = 0;
-    xml.GetAttributeInt(L"x_offset", &number);
-    s.offsetX = Clamp(number, kMinOffsetX, kMaxOffsetX);
-    xml.GetAttributeInt(L"y_offset", &number);
-    s.offsetY = Clamp(number, kMinOffsetY, kMaxOffsetY);
-    xml.GetAttributeInt(L"copy", &number);
-    s.copies = Clamp(number, kMinCopies, kMaxCopies);
-    xml.GetAttributeInt(L"target_label", &number);
-    s.targetLabel = Clamp(number, 0, kMaxPaperLabels - 1);
-    xml.GetAttributeInt(L"outline", &number);
-    s.outline = number != 0;
-    xml.GetAttributeInt(L"hidetrack", &number);
-    s.hideTrackList = number != 0;
-    UINT value = 0;
-    xml.GetAttributeUInt(L"lightscribe_print_quality", &value);
-    s.lsPrintQuality = static_cast<int>(value);
-    xml.GetAttributeUInt(L"lightscribe_label_mode", &value);
-    s.lsLabelMode = static_cast<int>(value);
-    xml.GetAttributeInt(L"lightscribe_drive_index", &s.driveIndex);
-    xml.GetAttributeInt(L"lightscribe_drive_path", &s.driveLetter);
-    s.hasDrive = TRUE;
-    return S_OK;
-}
-
-// A name or path that does not fit is refused: a cut one would name another file.
-HRESULT ReadName(CXmlDocument& xml, const wchar_t* name, wchar_t* buffer)
-{
-    const HRESULT hr = xml.GetAttributePath(name, buffer, kDocTextChars);
-    if (hr == HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER))
-        return hr;
-    if (FAILED(hr))
-        buffer[0] = L'\0';
-    return S_OK;
-}
-
-HRESULT ReadProfile(CXmlDocument& xml, ProjectState& s)
-{
-    wchar_t word[kDocTextChars] = {};
-    if (SUCCEEDED(xml.GetAttribute(L"printout", word)))
-        s.labelKind = LookupEnumValue(g_labelKindNames, word, kDiscLabel);
-    HRESULT hr = ReadName(xml, L"paper", s.paperName);
-    if (SUCCEEDED(hr))
-        hr = ReadName(xml, L"layout", s.designName);
-    if (SUCCEEDED(hr))
-        hr = ReadName(xml, L"background", s.backgroundName);
-    if (FAILED(hr))
-        return hr;
-    if (SUCCEEDED(xml.GetAttribute(L"stretch", word)))
-        s.fillMode = LookupEnumValue(g_fillModeNames, word, kFillStretch);
-    s.hasProfile = TRUE;
-    return S_OK;
-}
-
-HRESULT ReadFont(CXmlDocument& xml, IXMLDOMNode* font, ProjectState& s)
-{
-    s.titleCount = s.subtitleCount = s.dateCount = 0;
-    return ForEachChild(font, [&](IXMLDOMNode* child) -> HRESULT {
-        std::wstring name;
-        if (!IsElementNode(child) || FAILED(GetNodeName(child, name)))
-            return S_OK;
-        s.stylesStored = TRUE;
-        TextStyleRecord* record = nullptr;
-        int* count = nullptr;
-        if (name == L"TITLE") {
-            count = &s.titleCount;
-            record = s.titleStyles;
-        } else if (name == L"SUBTITLE") {
-            count = &s.subtitleCount;
-            record = s.subtitleStyles;
-        } else if (name == L"DATE") {
-            count = &s.dateCount;
-            record = s.dateStyles;
-        } else if (name == L"CONTENT") {
-            record = &s.contentStyle;
-        } else {
-            return S_OK;
-        }
-        if (count) {
-            if (*count >= kMaxStylesPerField)
-                return QY_E_TOO_MANY_STYLES;
-            record += (*count)++;
-        }
-        const HRESULT hr = xml.AttachAttributes(child);
-        if (FAILED(hr))
-            return hr;
-        return ReadStyle(xml, record);
-    });
-}
-
-HRESULT ReadInformation(CXmlDocument& xml, IXMLDOMNode* information, ProjectState& s)
-{
-    xml.GetAttribute(L"title", s.title, kDocTextChars);
-    xml.GetAttribute(L"author", s.author, kDocTextChars);
-    xml.GetAttribute(L"date", s.date, kDocTextChars);
-    wchar_t text[kDocTextChars] = {};
-    if (SUCCEEDED(xml.GetAttribute(L"SystemTime", text)) && text[0]) {
-        SYSTEMTIME parts = {};
-        s.dateParts = ParseDateText(text, &parts) ? parts : SYSTEMTIME{};
-    }
-    s.tracks.clear();
-    return ForEachChild(information, [&](IXMLDOMNode* child) -> HRESULT {
-        // An album never has more; further elements are ignored.
-        if (!IsElementNode(child) || s.tracks.size() >= static_cast<size_t>(kMaxProjectTracks))
-            return S_OK;
-        const HRESULT hr = xml.AttachAttributes(child);
-        if (FAILED(hr))
-            return hr;
-        TrackInfo track = {};
-        xml.GetAttribute(L"name", track.title, kTrackTextChars);
-        xml.GetAttribute(L"artist", track.artist, kTrackTextChars);
-        xml.GetAttribute(L"length", track.length, kTrackTextChars);
-        s.tracks.push_back(track);
-        return S_OK;
-    });
-}
-
 } // namespace
-
-BOOL ParseDateText(const wchar_t* text, SYSTEMTIME* date)
-{
-    if (!text || !date)
-        return FALSE;
-    // Day, month and year: the texts before the first, between the first and second, and after
-    // the second "/" (up to a third one).
-    const wchar_t* begin[3] = {text, nullptr, nullptr};
-    const wchar_t* end[3] = {nullptr, nullptr, nullptr};
-    int part = 0;
-    const wchar_t* p = text;
-    for (; *p; ++p) {
-        if (*p != L'/')
-            continue;
-        end[part] = p;
-        if (++part == 3)
-            break;
-        begin[part] = p + 1;
-    }
-    if (part < 2)
-        return FALSE;
-    if (part == 2)
-        end[2] = p;
-    int values[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        if (!ParseDatePart(begin[i], end[i], &values[i]))
-            return FALSE;
-    }
-    if (!IsValidDate(values[0], values[1], values[2]))
-        return FALSE;
-    *date = SYSTEMTIME{};
-    date->wDay = static_cast<WORD>(values[0]);
-    date->wMonth = static_cast<WORD>(values[1]);
-    date->wYear = static_cast<WORD>(values[2]);
-    return TRUE;
-}
 
 HRESULT CQuilloryDoc::SaveProject(const wchar_t* path)
 {
     if (!path)
         return E_INVALIDARG;
+    ProjectFileState state;
+    CaptureState(*this, state);
     CXmlDocument xml;
-    CElementWriter project(xml, L"PROJECT");
-    project.Text(L"version", L"1.0.00");
-    HRESULT hr = project.Result();
-    if (SUCCEEDED(hr))
-        hr = xml.AppendChild(project.Get());
+    const HRESULT hr = BuildProjectXml(xml, state, &m_Layout);
     if (FAILED(hr))
-        return hr;
-    IXMLDOMNode* root = project.Get();
-
-    CElementWriter application(xml, L"APPLICATION");
-    application.Signed(L"step", m_nStep);
-    if (FAILED(hr = application.AppendTo(root)))
-        return hr;
-
-    char letter = 0;
-    const int driveIndex = m_LightScribe.GetCurrentDrive(&letter);
-    CElementWriter printer(xml, L"PRINTER");
-    printer.Text(L"default", m_szPrinterName);
-    printer.Signed(L"x_offset", m_nOffsetX);
-    printer.Signed(L"lightscribe_drive_index", driveIndex);
-    printer.Signed(L"lightscribe_drive_path", driveIndex < 0 ? 0 : static_cast<BYTE>(letter));
-    printer.Signed(L"y_offset", m_nOffsetY);
-    printer.Signed(L"copy", m_nCopies);
-    printer.Signed(L"target_label", m_nTargetLabel);
-    printer.Signed(L"outline", m_bOutline ? 1 : 0);
-    printer.Signed(L"hidetrack", m_bHideTrackList ? 1 : 0);
-    printer.Unsigned(L"lightscribe_print_quality", static_cast<ULONG>(m_nLsPrintQuality));
-    printer.Unsigned(L"lightscribe_label_mode", static_cast<ULONG>(m_nLsLabelMode));
-    if (FAILED(hr = printer.AppendTo(root)))
-        return hr;
-
-    CElementWriter profile(xml, L"PROFILE");
-    profile.Text(L"printout", LookupEnumName(g_labelKindNames, m_nLabelKind));
-    profile.Text(L"paper", m_szPaperName);
-    profile.Text(L"layout", m_szDesignName);
-    profile.Text(L"background", m_szBackgroundName);
-    profile.Text(L"stretch", LookupEnumName(g_fillModeNames, m_nFillMode));
-    if (FAILED(hr = profile.AppendTo(root)))
-        return hr;
-
-    CElementWriter font(xml, L"FONT");
-    if (FAILED(hr = font.AppendTo(root)))
-        return hr;
-    const int titles = Clamp(m_nTitleStyleCount, 0, kMaxStylesPerField);
-    const int subtitles = Clamp(m_nSubtitleStyleCount, 0, kMaxStylesPerField);
-    const int dates = Clamp(m_nDateStyleCount, 0, kMaxStylesPerField);
-    for (int i = 0; i < titles + subtitles + dates + 1; ++i) {
-        const wchar_t* name = L"CONTENT";
-        const TextStyleRecord* record = &m_ContentStyle;
-        if (i < titles) {
-            name = L"TITLE";
-            record = &m_TitleStyles[i];
-        } else if (i < titles + subtitles) {
-            name = L"SUBTITLE";
-            record = &m_SubtitleStyles[i - titles];
-        } else if (i < titles + subtitles + dates) {
-            name = L"DATE";
-            record = &m_DateStyles[i - titles - subtitles];
-        }
-        CElementWriter style(xml, name);
-        WriteStyle(style, *record);
-        if (FAILED(hr = style.AppendTo(font.Get())))
-            return hr;
-    }
-
-    CElementWriter information(xml, L"INFORMATION");
-    information.Text(L"title", m_szTitle);
-    information.Text(L"author", m_szAuthor);
-    information.Text(L"date", m_szDate);
-    wchar_t systemTime[32] = L"01/01/1971"; // what parts that form no date are written as
-    if (IsValidDate(m_DateParts.wDay, m_DateParts.wMonth, m_DateParts.wYear))
-        swprintf(systemTime, 32, L"%02u/%02u/%04u", m_DateParts.wDay, m_DateParts.wMonth, m_DateParts.wYear);
-    information.Text(L"SystemTime", systemTime);
-    if (FAILED(hr = information.AppendTo(root)))
-        return hr;
-    for (const TrackInfo& track : m_Tracks) {
-        CElementWriter element(xml, L"TRACK");
-        element.Text(L"name", track.title);
-        element.Text(L"artist", track.artist);
-        element.Text(L"length", track.length);
-        if (FAILED(hr = element.AppendTo(information.Get())))
-            return hr;
-    }
-
-    CElementWriter layout(xml, L"LAYOUT");
-    layout.Text(L"version", L"1.0");
-    if (FAILED(hr = layout.Result()))
-        return hr;
-    if (FAILED(hr = CLayoutXml().WriteLayout(&xml, layout.Get(), &m_Layout)))
-        return hr;
-    if (FAILED(hr = layout.AppendTo(root)))
-        return hr;
-
+        return hr; // nothing reaches the disk
+    // Through a temporary file beside the target: a failed write leaves the old file as it was.
     return xml.Save(path);
 }
 
@@ -537,60 +733,35 @@ HRESULT CQuilloryDoc::LoadProject(const wchar_t* path)
     HRESULT hr = xml.Load(path);
     if (hr != S_OK)
         return hr;
-    CComPtr<IXMLDOMNode> project;
-    project.Attach(xml.SelectNode(L"PROJECT"));
-    if (!project)
-        return E_INVALIDARG;
 
-    ProjectState before;
-    CaptureState(*this, before);
-    ProjectState state = before;
-    CComPtr<IXMLDOMNode> layoutNode;
-    hr = ForEachChild(project, [&](IXMLDOMNode* child) -> HRESULT {
-        std::wstring name;
-        if (!IsElementNode(child) || FAILED(GetNodeName(child, name)))
-            return S_OK;
-        const bool known = name == L"APPLICATION" || name == L"PRINTER" || name == L"PROFILE" || name == L"FONT" ||
-                           name == L"INFORMATION" || name == L"LAYOUT";
-        if (!known)
-            return S_OK;
-        HRESULT step = xml.AttachAttributes(child);
-        if (FAILED(step))
-            return step;
-        if (name == L"APPLICATION") {
-            int value = 0;
-            xml.GetAttributeInt(L"step", &value);
-            state.step = value >= 1 && value <= 4 ? value : 1;
-        } else if (name == L"PRINTER") {
-            step = ReadPrinter(xml, state);
-        } else if (name == L"PROFILE") {
-            step = ReadProfile(xml, state);
-        } else if (name == L"FONT") {
-            step = ReadFont(xml, child, state);
-        } else if (name == L"INFORMATION") {
-            step = ReadInformation(xml, child, state);
-        } else {
-            // Read once the rest is in place: it applies the design named in PROFILE first.
-            layoutNode = CComPtr<IXMLDOMNode>(child);
+    // The whole file is read before any of it reaches the document, so a file that fails halfway
+    // leaves nothing of itself behind.
+    ProjectFileState state;
+    CaptureState(*this, state);
+    hr = ReadProjectXml(xml, state);
+    if (hr != S_OK) {
+        if (hr == QY_E_TOO_MANY_STYLES) {
+            m_bStylesStored = FALSE;
+            m_nTitleStyleCount = m_nSubtitleStyleCount = m_nDateStyleCount = 0;
         }
-        return FAILED(step) ? step : S_OK;
-    });
-    xml.ReleaseAttributes();
-    if (hr != S_OK)
-        return hr; // nothing of the file has reached the document
+        return hr;
+    }
 
+    ProjectFileState before;
+    CaptureState(*this, before);
     CommitState(*this, state);
     m_Layout.SetModified(0);
-    if (state.hasDrive)
-        m_LightScribe.SelectDriveByLetter(state.driveIndex, static_cast<char>(state.driveLetter & 0xFF));
+    if (state.hasPrinter)
+        m_LightScribe.SelectDriveByLetter(state.lsDriveIndex, static_cast<char>(state.lsDriveLetter & 0xFF));
     if (state.hasProfile) {
         m_ContentManager.SetLabelType(m_nLabelKind);
         m_Layout.SetLabelKind(m_nLabelKind);
     }
-    if (layoutNode) {
+    if (state.layoutNode) {
+        // The design named in PROFILE first, then the file's items in place of its items.
         m_ContentManager.SelectDesign(-1);
-        hr = CLayoutXml().ReadLayout(&xml, layoutNode, &m_Layout);
-        if (FAILED(hr)) {
+        hr = CLayoutXml().ReadLayout(&xml, state.layoutNode, &m_Layout);
+        if (hr < 0) {
             CommitState(*this, before);
             m_Layout.ResetItems();
             return hr;

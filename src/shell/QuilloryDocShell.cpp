@@ -9,10 +9,7 @@
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"
 
-#if __has_include("shell/DocManagerEx.h")
 #include "shell/DocManagerEx.h"
-#define QY_DOC_HAS_DOC_MANAGER_EX 1
-#endif
 
 BEGIN_MESSAGE_MAP(CQuilloryDoc, CDocument)
     ON_COMMAND(ID_FILE_SAVE_STEP, &CQuilloryDoc::OnFileSave)
@@ -40,13 +37,9 @@ std::wstring PromptTitle(UINT stringId)
 
 void SetNextFileDialogTitle(const std::wstring& title)
 {
-#ifdef QY_DOC_HAS_DOC_MANAGER_EX
     CWinApp* app = GetApp();
     if (auto* manager = app ? dynamic_cast<CDocManagerEx*>(app->GetDocManager()) : nullptr)
         manager->SetValue(L"Title", title.c_str());
-#else
-    (void)title;
-#endif
 }
 
 } // namespace

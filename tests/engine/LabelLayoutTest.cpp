@@ -7,7 +7,7 @@
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
-#include "support/EngineTestSupport.h"
+#include "fixtures/EngineTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
-#include "support/EngineTestSupport.h"
+#include "fixtures/EngineTestSupport.h"
 
 #include <memory>
 
@@ -268,4 +268,23 @@ TEST(LabelRenderHelpers, BitmapInRegionPaintsOnlyInsideTheRegion)
     EXPECT_EQ(target.Pixel(50, 88), kRed);
     DeleteObject(copy);
     DeleteObject(region);
+}
+
+TEST_F(LabelRenderTest, RepeatedPreviewsFollowANewBackgroundAndSize)
+{
+    Start(kFrontCover);
+    ASSERT_TRUE(layout.LoadBackgroundImage(Solid(L"red.bmp", 40, 40, kRed).c_str(), nullptr));
+    RECT box = {0, 0, 6000, 6000};
+    ASSERT_TRUE(layout.AddImageItem(Solid(L"green.bmp", 300, 300, RGB(0, 160, 0)).c_str(), &box));
+    for (int size : {200, 200, 300}) {
+        CTestCanvas preview(size, size);
+        ASSERT_TRUE(layout.Draw(preview.Dc(), {0, 0, size, size}, FALSE, TRUE));
+        EXPECT_EQ(preview.Pixel(size - 2, size - 2), kRed) << size;
+        EXPECT_EQ(preview.Pixel(size / 4, size / 4), RGB(0, 160, 0)) << size;
+        EXPECT_EQ(preview.Pixel(size / 2 + 2, size / 4), kRed) << size;
+    }
+    ASSERT_TRUE(layout.LoadBackgroundImage(Solid(L"blue.bmp", 40, 40, RGB(0, 0, 200)).c_str(), nullptr));
+    CTestCanvas preview(300, 300);
+    ASSERT_TRUE(layout.Draw(preview.Dc(), {0, 0, 300, 300}, FALSE, TRUE));
+    EXPECT_EQ(preview.Pixel(298, 298), RGB(0, 0, 200));
 }

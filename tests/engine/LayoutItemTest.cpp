@@ -8,7 +8,8 @@
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "imaging/Picture.h"
-#include "support/EngineTestSupport.h"
+#include "fixtures/EngineTestSupport.h"
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -266,10 +267,10 @@ TEST_F(ImageItemTest, APhotoTooLargeToHoldLoadsScaledDown)
 
 TEST_F(ImageItemTest, ACameraSizedJpegLoadsScaledDown)
 {
-    wchar_t module[MAX_PATH];
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path = module;
-    path = path.substr(0, path.find_last_of(L'\\') + 1) + L"testdata\\large-photo.jpg";
+    const std::wstring build = qytest::BuildFolder();
+    const std::wstring path = build + L"testdata\\large-photo.jpg";
+    if (build.empty())
+        GTEST_SKIP() << "no build folder given";
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "no large JPEG was made for this build";
     ExpectScaledPhoto(path.c_str(), RGB(255, 0, 0), RGB(0, 0, 255), 12);

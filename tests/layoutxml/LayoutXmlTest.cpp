@@ -7,6 +7,7 @@
 #include "project/LayoutTemplates.h"
 #include "project/LayoutXml.h"
 #include "project/XmlDocument.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -218,11 +219,13 @@ private:
     void Run()
     {
         while (!m_stop) {
-            HWND box = FindWindowW(L"#32770", nullptr);
-            DWORD process = 0;
-            if (box)
-                GetWindowThreadProcessId(box, &process);
-            if (box && process == GetCurrentProcessId()) {
+            // Other test programs share the desktop: look at this process's boxes only.
+            qytest::WindowQuery query;
+            query.className = L"#32770";
+            query.processId = GetCurrentProcessId();
+            const std::vector<HWND> boxes = qytest::FindTopWindows(query);
+            if (!boxes.empty()) {
+                HWND box = boxes.front();
                 wchar_t text[1024] = {};
                 GetDlgItemTextW(box, 0xFFFF, text, 1024);
                 m_texts.push_back(text);

@@ -108,6 +108,20 @@ TEST(CurvedText, TextFollowsTheCircleAtItsRadius)
     EXPECT_EQ(angle, 900);
 }
 
+TEST(CurvedText, LettersHaveTheirPhysicalSizeOnEveryKind)
+{
+    // 12 pt is 423 units high on the full disc, the mini disc and the inlay alike.
+    for (int kind : {2, 3, 4}) {
+        SCOPED_TRACE(kind);
+        LabelCanvas c(kind);
+        ASSERT_TRUE(c.ok);
+        ASSERT_TRUE(c.layout.AddCurvedTextItem(L"Size", 900, 2500, 12));
+        CTextItem* item = c.Text(c.LastId());
+        item->Draw(c.Dc());
+        EXPECT_NEAR(item->GetBox().bottom - item->GetBox().top, 423, 15);
+    }
+}
+
 TEST(CurvedText, NeverDrawnTextIsNeverHit)
 {
     LabelCanvas c;

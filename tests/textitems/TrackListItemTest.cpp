@@ -114,6 +114,45 @@ TEST(TrackColumns, TenTracksOverThreeBlocksGiveFourThreeAndThreeRows)
     EXPECT_GT(ink.bottom - ink.top, static_cast<LONG>(5000 * c.Scale()));
 }
 
+TEST(TrackColumns, RemovingABlockHandsItsShareToTheOthers)
+{
+    TrackCanvas c;
+    ASSERT_TRUE(c.ok);
+    const TrackList tracks = Tracks(10);
+    CTrackListItem* first = c.Add(0, {1500, 2000, 10500, 5000});
+    CTrackListItem* middle = c.Add(1, {1500, 5000, 10500, 8000});
+    CTrackListItem* last = c.Add(2, {1500, 8000, 10500, 11000});
+    c.layout.SetTrackData(&tracks);
+    ASSERT_TRUE(c.layout.RemoveItem(middle->GetId()));
+    first->Draw(c.Dc());
+    last->Draw(c.Dc());
+    ASSERT_EQ(first->GetCachedRows().size(), 5u);
+    ASSERT_EQ(last->GetCachedRows().size(), 5u);
+    EXPECT_EQ(last->GetCachedRows()[0], L" 6  Track 6");
+    EXPECT_EQ(last->GetCachedRows()[4], L" 10  Track 10");
+}
+
+TEST(TrackColumns, IgnoreModesFitTheBlockBetweenRimAndHole)
+{
+    TrackCanvas c;
+    ASSERT_TRUE(c.ok);
+    c.layout.SetDiscRadii(5900, 2050);
+    CTrackListItem* item = c.Add(0, {200, 1500, 5800, 10500});
+    RECT bounds, fitted;
+    item->GetBounds(&bounds, TRUE, FALSE);
+    item->GetDrawRect(&fitted, TRUE, FALSE);
+    EXPECT_TRUE(EqualRect(&bounds, &fitted));
+    item->SetBoundaryModes(kEdgeIgnore, kEdgeIgnore);
+    item->GetDrawRect(&fitted, TRUE, FALSE);
+    // Left of the centre: the left edge moves in from the rim, the right edge out of the hole.
+    EXPECT_GT(fitted.left, bounds.left);
+    EXPECT_LT(fitted.right, bounds.right);
+    const double s = c.Scale(), centre = 6000 * s;
+    EXPECT_LE(std::hypot(fitted.left - centre, fitted.top - centre), 5900 * s + 2);
+    EXPECT_LE(std::hypot(fitted.left - centre, fitted.bottom - centre), 5900 * s + 2);
+    EXPECT_LE(fitted.right, static_cast<LONG>(centre - 2050 * s) + 2);
+}
+
 TEST(TrackColumns, NoTracksDrawNothing)
 {
     TrackCanvas c;
@@ -242,6 +281,23 @@ TEST(TrackColumns, RowsWrappedAtAnotherScaleAreNotReused)
         page->Draw(fresh.Dc());
         EXPECT_EQ(thumb->GetCachedRows(), page->GetCachedRows());
     }
+}
+
+TEST(TrackColumns, DrawingAtAnotherScaleKeepsTheBlockInPlace)
+{
+    TrackCanvas c;
+    ASSERT_TRUE(c.ok);
+    const TrackList tracks = Tracks(3);
+    CTrackListItem* item = c.Add(0, {1549, 3049, 9000, 9000}, 12);
+    c.layout.SetTrackData(&tracks);
+    item->Draw(c.Dc());
+    const RECT atPage = item->GetBox();
+    const double base = c.layout.GetBaseScale();
+    c.layout.SetCurrentScale(0.01);
+    item->Draw(c.Dc());
+    c.layout.SetCurrentScale(base);
+    EXPECT_EQ(item->GetBox().top, atPage.top);
+    EXPECT_NEAR(item->GetBox().bottom, atPage.bottom, 2);
 }
 
 TEST(TrackParagraph, TracksFlowAsOneText)

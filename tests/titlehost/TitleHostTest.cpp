@@ -381,6 +381,20 @@ TEST_F(TitleHostTest, BadArgumentsFailWithoutHarm)
     EXPECT_EQ(m_host->GetLength(0), 0);
 }
 
+TEST_F(TitleHostTest, ArialResolvesToItsMetricCompatibleFace)
+{
+    SetScale(kPageScale);
+    const int line = Line(L"Metric compatible widths");
+    SetFont(20, FALSE, FALSE, L"Arial");
+    const float arial = Measure(line).width;
+    SetFont(20, FALSE, FALSE, L"Liberation Sans");
+    const float liberation = Measure(line).width;
+    SetFont(20, FALSE, FALSE, L"Liberation Serif");
+    const float serif = Measure(line).width;
+    EXPECT_NEAR(arial, liberation, 0.5f);
+    EXPECT_GT(std::fabs(arial - serif), 2.0f);
+}
+
 TEST_F(TitleHostTest, MissingFaceFallsBackToAUsableFont)
 {
     SetFont(20, FALSE, FALSE, L"No Such Face Anywhere");

@@ -1,0 +1,248 @@
+#include "ContentImages.h"
+
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool ParseColour(const std::wstring& text, COLORREF* colour)
+{
+    if (text.size() != 6)
+        return false;
+    wchar_t* end = nullptr;
+    unsigned long value = wcstoul(text.c_str(), &end, 16);
+    if (!end || *end)
+        return false;
+    *colour = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    return true;
+}
+
+// Value noise on an integer lattice, smoothly interpolated; deterministic so builds repeat.
+double Hash(int x, int y, int seed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2147483647u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / double(0xFFFFFF);
+}
+
+double Noise(double x, double y, int seed)
+{
+    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    double fx = x - ix, fy = y - iy;
+    double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    double a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
+    double c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+double Fbm(double x, double y, int seed)
+{
+    double sum = 0, amplitude = 0.5;
+    for (int octave = 0; octave < 5; ++octave) {
+        sum += amplitude * Noise(x, y, seed + octave);
+        x *= 2.03;
+        y *= 2.03;
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb FromColour(COLORREF c) { return {double(GetRValue(c)), double(GetGValue(c)), double(GetBValue(c))}; }
+Rgb Mix(const Rgb& a, const Rgb& b, double t)
+{
+    t = std::min(1.0, std::max(0.0, t));
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+// One pixel of a style; u, v in 0..1 across the picture, aspect = width / height.
+Rgb Shade(const PictureSpec& spec, const Rgb c[3], double u, double v, double aspect, int px, int py)
+{
+    double x = (u - 0.5) * aspect, y = v - 0.5;
+    double r = std::sqrt(x * x + y * y) / 0.7071;
+    Rgb out;
+    if (spec.style == L"radial") {
+        out = Mix(c[0], c[1], r);
+        out = Mix(out, c[2], 0.18 * (0.5 + 0.5 * std::sin(r * 70.0)));
+    } else if (spec.style == L"linear") {
+        double t = (u * aspect + v) / (aspect + 1.0);
+        out = Mix(c[0], c[1], t);
+        double wave = std::sin((v * 14.0 + 0.6 * std::sin(u * aspect * 9.0)) * kPi);
+        out = Mix(out, c[2], 0.22 * std::max(0.0, wave) * std::max(0.0, wave));
+    } else if (spec.style == L"marble") {
+        double turbulence = Fbm(u * aspect * 6.0, v * 6.0, 7);
+        double vein = std::fabs(std::sin((u * aspect * 3.0 + v * 2.0 + turbulence * 5.0) * kPi));
+        out = Mix(c[0], c[1], turbulence);
+        out = Mix(out, c[2], std::pow(1.0 - vein, 6.0));
+    } else if (spec.style == L"dots") {
+        out = Mix(c[0], c[1], v);
+        const int period = 48;
+        double cx = (px % period) - period / 2.0, cy = (py % period) - period / 2.0;
+        double radius = period * (0.12 + 0.30 * u);
+        if (cx * cx + cy * cy < radius * radius)
+            out = Mix(out, c[2], 0.55);
+    } else if (spec.style == L"online") {
+        // The online-content tile: a white download arrow on a round badge.
+        out = Mix(c[0], c[1], r);
+        bool badge = r < 0.62;
+        if (badge)
+            out = Mix(c[1], c[0], r / 0.62);
+        bool shaft = std::fabs(x) < 0.07 && y > -0.30 && y < 0.02;
+        bool head = y >= 0.02 && y < 0.24 && std::fabs(x) < (0.24 - y) * 1.1;
+        bool bar = y > 0.28 && y < 0.33 && std::fabs(x) < 0.26;
+        if (badge && (shaft || head || bar))
+            out = FromColour(spec.colours[2]);
+    } else { // rays
+        double angle = std::atan2(y, x);
+        double ray = 0.5 + 0.5 * std::cos(angle * 24.0);
+        out = Mix(c[0], c[1], ray * 0.6 + r * 0.4);
+        out = Mix(out, c[2], std::max(0.0, r - 0.55));
+    }
+    // Fine grain so the pictures print as a texture, not as flat banding.
+    double grain = (Hash(px, py, 99) - 0.5) * 10.0;
+    out.r += grain;
+    out.g += grain;
+    out.b += grain;
+    return out;
+}
+
+bool GetJpegEncoder(CLSID* clsid)
+{
+    UINT count = 0, size = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0)
+        return false;
+    std::vector<BYTE> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (wcscmp(codecs[i].MimeType, L"image/jpeg") == 0) {
+            *clsid = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+BYTE Clamp(double value) { return static_cast<BYTE>(std::min(255.0, std::max(0.0, value + 0.5))); }
+
+} // namespace
+
+bool ParsePictureSpec(const std::wstring& line, PictureSpec* spec, std::wstring* reason)
+{
+    std::vector<std::wstring> fields;
+    std::wstringstream stream(line);
+    std::wstring field;
+    while (std::getline(stream, field, L'\t'))
+        fields.push_back(field);
+    if (fields.size() != 7 && fields.size() != 8) {
+        *reason = L"expected 7 or 8 tab-separated fields";
+        return false;
+    }
+    spec->name = fields[0];
+    spec->width = _wtoi(fields[1].c_str());
+    spec->height = _wtoi(fields[2].c_str());
+    spec->style = fields[3];
+    if (spec->name.size() < 5 || _wcsicmp(spec->name.c_str() + spec->name.size() - 4, L".jpg") != 0) {
+        *reason = L"the picture name must end with .jpg";
+        return false;
+    }
+    if (spec->width < 16 || spec->height < 16 || spec->width > 8000 || spec->height > 8000) {
+        *reason = L"width and height must be 16 to 8000 pixels";
+        return false;
+    }
+    if (spec->style != L"radial" && spec->style != L"linear" && spec->style != L"marble" && spec->style != L"dots" &&
+        spec->style != L"rays" && spec->style != L"online") {
+        *reason = L"unknown style \"" + spec->style + L"\"";
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!ParseColour(fields[4 + i], &spec->colours[i])) {
+            *reason = L"colour \"" + fields[4 + i] + L"\" is not six hexadecimal digits";
+            return false;
+        }
+    }
+    spec->grey = fields.size() == 8 && fields[7] == L"grey";
+    if (fields.size() == 8 && !spec->grey) {
+        *reason = L"the last field may only be \"grey\"";
+        return false;
+    }
+    return true;
+}
+
+HRESULT SavePixelsAsJpeg(const DWORD* pixels, int width, int height, int quality, const wchar_t* path)
+{
+    CLSID encoder;
+    if (!GetJpegEncoder(&encoder))
+        return E_FAIL;
+    Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppRGB,
+                           reinterpret_cast<BYTE*>(const_cast<DWORD*>(pixels)));
+    if (bitmap.GetLastStatus() != Gdiplus::Ok)
+        return E_OUTOFMEMORY;
+    Gdiplus::EncoderParameters parameters;
+    ULONG value = static_cast<ULONG>(quality);
+    parameters.Count = 1;
+    parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
+    parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
+    parameters.Parameter[0].NumberOfValues = 1;
+    parameters.Parameter[0].Value = &value;
+    std::wstring temp = std::wstring(path) + L".new";
+    if (bitmap.Save(temp.c_str(), &encoder, &parameters) != Gdiplus::Ok) {
+        DeleteFileW(temp.c_str());
+        return E_FAIL;
+    }
+    if (!MoveFileExW(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+        HRESULT hr = HRESULT_FROM_WIN32(GetLastError());
+        DeleteFileW(temp.c_str());
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT DrawPictureToJpeg(const PictureSpec& spec, const wchar_t* path)
+{
+    std::vector<DWORD> pixels;
+    try {
+        pixels.resize(static_cast<size_t>(spec.width) * spec.height);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    Rgb colours[3] = {FromColour(spec.colours[0]), FromColour(spec.colours[1]), FromColour(spec.colours[2])};
+    double aspect = double(spec.width) / spec.height;
+    for (int y = 0; y < spec.height; ++y) {
+        double v = (y + 0.5) / spec.height;
+        DWORD* row = &pixels[static_cast<size_t>(y) * spec.width];
+        for (int x = 0; x < spec.width; ++x) {
+            Rgb c = Shade(spec, colours, (x + 0.5) / spec.width, v, aspect, x, y);
+            if (spec.grey) {
+                double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+                c = {luma, luma, luma};
+            }
+            row[x] = (DWORD(Clamp(c.r)) << 16) | (DWORD(Clamp(c.g)) << 8) | Clamp(c.b) | 0xFF000000u;
+        }
+    }
+    return SavePixelsAsJpeg(pixels.data(), spec.width, spec.height, 88, path);
+}
+
+HRESULT ReadPictureSize(const wchar_t* path, int* width, int* height)
+{
+    Gdiplus::Bitmap bitmap(path);
+    if (bitmap.GetLastStatus() != Gdiplus::Ok)
+        return E_FAIL;
+    *width = static_cast<int>(bitmap.GetWidth());
+    *height = static_cast<int>(bitmap.GetHeight());
+    return S_OK;
+}

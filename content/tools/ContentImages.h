@@ -1,0 +1,23 @@
+// Pictures of the shipped content: background pictures drawn from a one-line description, and
+// JPEG files written through GDI+ (the caller has started GDI+).
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+struct PictureSpec {
+    std::wstring name;  // file name in the backgrounds folder
+    int width = 0;
+    int height = 0;
+    std::wstring style; // radial, linear, marble, dots, rays
+    COLORREF colours[3] = {};
+    bool grey = false;  // for one-colour burnt labels
+};
+
+// "name <tab> width <tab> height <tab> style <tab> RRGGBB <tab> RRGGBB <tab> RRGGBB [<tab> grey]"
+bool ParsePictureSpec(const std::wstring& line, PictureSpec* spec, std::wstring* reason);
+HRESULT DrawPictureToJpeg(const PictureSpec& spec, const wchar_t* path);
+// Writes 32-bit top-down pixels (BGRA) as a JPEG of the given quality, replacing the file only
+// once the new one is complete.
+HRESULT SavePixelsAsJpeg(const DWORD* pixels, int width, int height, int quality, const wchar_t* path);
+HRESULT ReadPictureSize(const wchar_t* path, int* width, int* height);

@@ -1,0 +1,185 @@
+// A walk over every label kind the user can choose, through the program's content manager with
+// its real paper and layout template managers, paper sheet and label layout.
+#include <gtest/gtest.h>
+
+#include "ContentFixtures.h"
+#include "support/TestProcess.h"
+#include "engine/LabelLayout.h"
+#include "engine/LayoutRecordsExchange.h"
+#include "imaging/Picture.h"
+#include "project/ContentManager.h"
+#include "project/LayoutTemplates.h"
+#include "project/PaperSheet.h"
+#include "project/PaperTemplates.h"
+#include "project/SystemHelpers.h"
+#include "project/TrackInfo.h"
+
+#include <cwchar>
+
+using content::FileExists;
+
+namespace {
+
+// The layout gains its own template building and background loading with the label rendering;
+// until then the engine's template building is called directly and backgrounds are checked as
+// pictures.
+template <class Layout>
+auto HasBackgroundLoading(Layout* layout, int) -> decltype(layout->LoadBackgroundImage(L"", 0), true)
+{
+    return true;
+}
+template <class Layout>
+bool HasBackgroundLoading(Layout*, long)
+{
+    return false;
+}
+
+std::wstring Theme(const std::wstring& path)
+{
+    size_t underscore = path.find_last_of(L'_');
+    return underscore == std::wstring::npos ? std::wstring() : path.substr(underscore + 1);
+}
+
+class ContentWalk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetDataFolder(qytest::ProgramFolder().c_str()));
+        paper[0] = design[0] = background[0] = L'\0';
+        ContentChoices choices;
+        choices.paperName = paper;
+        choices.designName = design;
+        choices.backgroundName = background;
+        manager.SetDocumentChoices(choices);
+        sheet.SetPaperManager(&papers);
+        layout.SetPaperTemplateManager(&papers);
+        layout.SetLayoutTemplateManager(&layouts);
+        ASSERT_EQ(0, manager.Init(&papers, &layouts, &sheet, &layout, nullptr));
+    }
+
+    HRESULT ChooseKind(int labelKind)
+    {
+        layout.SetLabelKind(labelKind);
+        sheet.SetTargetKind(labelKind);
+        return manager.SetLabelType(labelKind);
+    }
+
+    wchar_t paper[260], design[260], background[260];
+    CPaperTemplateManager papers;
+    CLayoutTemplateManager layouts;
+    CPaperSheet sheet;
+    CLabelLayout layout;
+    CContentManager manager;
+};
+
+const wchar_t* const kLabelKindNames[7] = {L"front cover", L"rear cover", L"disc label", L"mini disc label",
+                                           L"inlay", L"LightScribe disc", L"LabelFlash disc"};
+
+} // namespace
+
+TEST_F(ContentWalk, EveryKindOffersPapersDesignsAndBackgrounds)
+{
+    TrackList tracks(6);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        memset(&tracks[i], 0, sizeof(TrackInfo));
+        swprintf(tracks[i].title, kTrackTextChars, L"Song %d", static_cast<int>(i + 1));
+        wcscpy(tracks[i].length, L"4:01");
+    }
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(qytest::ToUtf8(kLabelKindNames[kind]));
+        ASSERT_EQ(0, ChooseKind(kind));
+        const bool disc = kind >= 2 && kind != 4;
+        ASSERT_FALSE(manager.GetPapers().empty());
+        ASSERT_FALSE(manager.GetDesigns().empty());
+        ASSERT_FALSE(manager.GetBackgrounds().empty());
+
+        // Every paper loads and builds slots, one of them for this kind.
+        for (size_t i = 0; i < manager.GetPapers().size(); ++i) {
+            SCOPED_TRACE(qytest::ToUtf8(manager.GetPapers()[i]));
+            EXPECT_GE(manager.SelectPaper(static_cast<int>(i)), 0);
+            EXPECT_FALSE(sheet.GetSlots().empty());
+            EXPECT_GE(sheet.GetCurrentSlot(), 0);
+            if (disc) {
+                RECT outer = {}, hole = {};
+                layout.GetOuterDiscRect(&outer, 2);
+                layout.GetHoleRect(&hole, 2);
+                EXPECT_GT(outer.right - outer.left, hole.right - hole.left);
+                EXPECT_GT(hole.right - hole.left, 0);
+            }
+        }
+        // The document's paper no longer offered: the first one is taken.
+        wcscpy(paper, L"A paper that is not shipped");
+        EXPECT_GE(manager.SelectPaper(-1), 0);
+        paper[0] = L'\0';
+
+        // Every design loads, builds its items and draws.
+        for (size_t i = 0; i < manager.GetDesigns().size(); ++i) {
+            SCOPED_TRACE(qytest::ToUtf8(manager.GetDesigns()[i]));
+            manager.SetDesignApplied(FALSE);
+            HRESULT hr = manager.SelectDesign(static_cast<int>(i));
+            if (hr == E_NOTIMPL)
+                hr = LoadFromTemplate(&layout, &layouts);
+            ASSERT_GE(hr, 0);
+            EXPECT_EQ(manager.GetDesigns()[i], design);
+            layout.SetTrackData(&tracks);
+            EXPECT_GE(layout.GetItemCount(), 5);
+            EXPECT_GT(content::RenderCoverage(layout, 160), 0.01);
+        }
+
+        // The background list: the online entry on disc kinds, the empty entry, the pictures.
+        std::vector<std::wstring> paths;
+        int fixed = 0;
+        ASSERT_EQ(0, manager.GetBackgroundList(paths, &fixed));
+        size_t first = 0;
+        if (disc) {
+            ASSERT_GE(paths.size(), 2u);
+            EXPECT_NE(std::wstring::npos, paths[0].find(L"\\Scenara_Download.jpg"));
+            EXPECT_TRUE(FileExists(paths[0]));
+            first = 1;
+        }
+        ASSERT_LT(first, paths.size());
+        EXPECT_TRUE(paths[first].empty());
+        EXPECT_EQ(static_cast<int>(first + 1 + manager.GetBackgrounds().size()), fixed);
+        EXPECT_GE(fixed - first - 1, disc && kind != 5 && kind != 6 ? 5u : 3u);
+        for (int i = static_cast<int>(first) + 1; i < fixed; ++i) {
+            SCOPED_TRACE(qytest::ToUtf8(paths[i]));
+            CPicture picture;
+            ASSERT_TRUE(picture.Load(paths[i].c_str(), 300, 300));
+            EXPECT_GE(std::min(picture.SourceWidth(), picture.SourceHeight()), 2400);
+            if (HasBackgroundLoading(&layout, 0)) {
+                EXPECT_EQ(0, manager.ApplyBackground(paths[i].c_str()));
+            }
+        }
+    }
+}
+
+TEST_F(ContentWalk, BackgroundChoiceCarriesAcrossKinds)
+{
+    // A shipped background of one kind becomes the same theme of the next kind chosen.
+    ASSERT_EQ(0, ChooseKind(0));
+    std::vector<std::wstring> covers;
+    int fixed = 0;
+    ASSERT_EQ(0, manager.GetBackgroundList(covers, &fixed));
+    for (int to = 1; to < 7; ++to) {
+        for (int i = 1; i < fixed; ++i) {
+            ASSERT_EQ(0, ChooseKind(0));
+            wcsncpy(background, covers[i].c_str(), 259);
+            ASSERT_EQ(0, ChooseKind(to));
+            int applied = 0;
+            ASSERT_EQ(0, manager.RefreshBackground(&applied));
+            std::wstring own;
+            for (const std::wstring& name : manager.GetBackgrounds())
+                if (own.empty() && Theme(name) == Theme(covers[i]))
+                    own = name;
+            SCOPED_TRACE(qytest::ToUtf8(covers[i]) + " to " + qytest::ToUtf8(kLabelKindNames[to]));
+            if (own.empty()) {
+                EXPECT_EQ(covers[i], background);
+            } else {
+                std::wstring now = background;
+                ASSERT_GT(now.size(), own.size());
+                EXPECT_EQ(L"\\" + own, now.substr(now.size() - own.size() - 1));
+                EXPECT_TRUE(FileExists(now));
+            }
+        }
+    }
+}

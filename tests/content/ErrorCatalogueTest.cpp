@@ -1,0 +1,69 @@
+// The error catalogue in the program folder has an English title and description for every
+// result code the program can show.
+#include <gtest/gtest.h>
+
+#include "support/TestProcess.h"
+#include "project/ContentManager.h"
+#include "project/LayoutTemplates.h"
+#include "project/PaperTemplates.h"
+#include "project/TemplateIndex.h"
+#include "project/ValueWords.h"
+#include "project/XmlDocument.h"
+
+#include <cstdio>
+
+namespace {
+
+const HRESULT kShownCodes[] = {
+    // The program's own codes.
+    static_cast<HRESULT>(0xA0000001), static_cast<HRESULT>(0xA0000002), QY_E_PAPER_LABEL_INDEX,
+    QY_E_PAPER_TOO_MANY_LABELS, QY_E_PAPER_LABEL_KIND, QY_E_PAPER_NAME, QY_E_PAPER_ARGUMENT, QY_E_PAPER_NO_MEMORY,
+    QY_E_PAPER_NO_ROOT, QY_E_PAPER_LABEL_FORM, QY_E_PAPER_SIZE, QY_E_PAPER_INDEX, static_cast<HRESULT>(0xE0AB0001),
+    QY_E_XML_FILE, QY_E_XML_PARSE, QY_E_LAYOUT_ARGUMENT, QY_E_LAYOUT_NO_ROOT, QY_E_LAYOUT_FORM, QY_E_LAYOUT_CHILD,
+    QY_E_LAYOUT_CONTENT, QY_E_LAYOUT_DECORATION, QY_E_LAYOUT_BOUNDBOX, QY_E_LAYOUT_FONT, QY_E_LAYOUT_TEXT,
+    QY_E_LAYOUT_MARGIN, QY_E_LAYOUT_BOUNDARY, QY_E_LAYOUT_FIELD, QY_E_LAYOUT_INDEX, static_cast<HRESULT>(0xE0AC000E),
+    static_cast<HRESULT>(0xE0AC000F), QY_E_CONTENT, static_cast<HRESULT>(0xE0AF0002), QY_E_TOO_MANY_STYLES,
+    // Standard codes passed on unchanged.
+    E_FAIL, E_INVALIDARG, E_OUTOFMEMORY, E_NOTIMPL, E_POINTER, E_ABORT, E_UNEXPECTED, E_ACCESSDENIED, E_HANDLE,
+    REGDB_E_CLASSNOTREG, CO_E_NOTINITIALIZED, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND),
+    HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_DISK_FULL),
+    HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION),
+    HRESULT_FROM_WIN32(ERROR_CANCELLED), QY_E_XML_NUMBER_RANGE,
+};
+
+std::wstring NodeText(CXmlDocument& document, const std::wstring& path)
+{
+    IXMLDOMNode* node = document.SelectNode(path.c_str());
+    if (!node)
+        return std::wstring();
+    wchar_t text[1024] = {};
+    GetNodeText(node, text, 1024);
+    node->Release();
+    return text;
+}
+
+} // namespace
+
+TEST(ErrorCatalogue, EveryShownCodeHasAnEntry)
+{
+    CoInitialize(nullptr);
+    {
+        CXmlDocument catalogue;
+        std::wstring path = qytest::ProgramFolder() + L"Lexivane\\ENU\\ErrorMessage.xml";
+        ASSERT_EQ(0, catalogue.Load(path.c_str()));
+        for (HRESULT code : kShownCodes) {
+            wchar_t entry[32];
+            swprintf(entry, 32, L"root/e%.8X", static_cast<unsigned>(code));
+            SCOPED_TRACE(qytest::ToUtf8(entry));
+            std::wstring title = NodeText(catalogue, std::wstring(entry) + L"/title");
+            std::wstring description = NodeText(catalogue, std::wstring(entry) + L"/description");
+            EXPECT_FALSE(title.empty());
+            EXPECT_LT(title.size(), 256u);
+            EXPECT_FALSE(description.empty());
+            EXPECT_LT(description.size(), 1024u);
+        }
+        // Entries are found only by upper-case digits.
+        EXPECT_TRUE(NodeText(catalogue, L"root/ea0aa0001/title").empty());
+    }
+    CoUninitialize();
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The content check must refuse broken sources, naming the file and the reason.
+#   broken-sources.sh CONTENT_DIR
+set -uo pipefail
+src=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# expect_failure DESCRIPTION FILE-PATTERN REASON-PATTERN: run the check on the broken copy.
+expect_failure() {
+  local what=$1 file=$2 reason=$3 out
+  out=$(python3 "$work/content/tools/build_content.py" "$work/content" "$work/out" "$work/pairs.txt" 2>&1)
+  if [ $? -eq 0 ]; then
+    echo "FAIL: $what was accepted"; status=1
+  elif ! grep -q -- "$file.*$reason" <<<"$out"; then
+    echo "FAIL: $what: the report does not name the file and reason:"; echo "$out"; status=1
+  else
+    echo "ok: $what"
+  fi
+}
+fresh() { rm -rf "$work/content" "$work/out"; cp -r "$src" "$work/content"; }
+
+fresh
+if ! python3 "$work/content/tools/build_content.py" "$work/content" "$work/out" "$work/pairs.txt"; then
+  echo "FAIL: the shipped sources are refused"; exit 1
+fi
+
+fresh
+p="$work/content/papers/CD-DVD 117 mm, 2 per A4, 41 mm hole.xml"
+sed -i 's/shape="ELLIPSE"/shape="ELIPSE"/' "$p"
+expect_failure "a misspelt shape word" "41 mm hole.xml" 'shape="ELIPSE" is none of'
+
+fresh
+sed -i 's/<\/PAPER>/<LABEL type="DISK"><\/LABEL><\/PAPER>/' "$p"
+expect_failure "a label without its outline" "41 mm hole.xml" "exactly one outline"
+
+fresh
+sed -i 's/name="CD-DVD 117 mm, 2 per A4, 41 mm hole"/name="Another"/' "$p"
+expect_failure "a name other than the file name" "41 mm hole.xml" "differs from the file name"
+
+fresh
+d="$work/content/designs/Disc Arc.xml"
+sed -i 's/<\/LAYOUT>/<IMAGE\/><\/LAYOUT>/' "$d"
+expect_failure "a picture element in a design" "Disc Arc.xml" "may not hold <IMAGE>"
+
+fresh
+sed -i '0,/align="CENTER"/s//align="Center"/' "$d"
+expect_failure "a word in the wrong case" "Disc Arc.xml" 'align="Center"'
+
+fresh
+sed -i 's/<\/LAYOUT/<\/LAYOT/' "$d"
+expect_failure "XML that is not well-formed" "Disc Arc.xml" "not well-formed"
+
+fresh
+echo "Disc Nowhere" >>"$work/content/designs/DISK.list"
+expect_failure "a list naming a missing design" "DISK.list" '"Disc Nowhere" names no design'
+
+fresh
+rm "$work/content/backgrounds/INLAY.list"
+expect_failure "a kind without its background list" "INLAY.list" "missing"
+
+fresh
+sed -i 's/<eA0000001>/<ea0000001>/; s/<\/eA0000001>/<\/ea0000001>/' "$work/content/errors/ErrorMessage.xml"
+expect_failure "a catalogue code in lower case" "ErrorMessage.xml" "upper-case hexadecimal"
+exit $status
