@@ -1,6 +1,7 @@
 #include "labelflash/LabelFlashFixture.h"
 
 #include <cstdio>
+#include <memory>
 
 const char* const kTwoDrives =
     "[Zarn]\r\n"
@@ -139,4 +140,36 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pat
     while (FindNextFileW(find, &data));
     FindClose(find);
     return files;
+}
+
+DWORD RunChildCopy(const std::wstring& filter, const std::wstring& library, const std::wstring& version)
+{
+    qytest::TempFolder folder;
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring name = version.empty() ? L"lfchild.exe" : L"lfchild_" + version + L".exe";
+    const std::wstring copy = folder.File(name);
+    if (!CopyFileW(self, copy.c_str(), FALSE))
+        return 1000;
+    if (!library.empty() && !CopyFileW(library.c_str(), folder.File(L"Zarn.dll").c_str(), FALSE))
+        return 1001;
+    std::unique_ptr<qytest::ScopedWindowsVersion> scopedVersion;
+    if (!version.empty()) {
+        scopedVersion = std::make_unique<qytest::ScopedWindowsVersion>(name, version);
+        if (!scopedVersion->Ok())
+            return 1004;
+    }
+    SetEnvironmentVariableW(L"LF_CHILD", L"1");
+    qytest::TestProcess child;
+    const bool started = child.Start(copy, {L"--gtest_filter=" + filter});
+    SetEnvironmentVariableW(L"LF_CHILD", nullptr);
+    DWORD code = 1002;
+    if (!started || !child.WaitForExit(60000, &code))
+        return 1003;
+    return code;
+}
+
+bool IsChildCopy()
+{
+    return GetEnvironmentVariableW(L"LF_CHILD", nullptr, 0) != 0;
 }

@@ -40,3 +40,10 @@ Rgb BitmapPixel(HBITMAP bitmap, int x, int y);
 bool ReadBmp(const std::wstring& path, int& width, int& height, std::vector<Rgb>& pixels);
 // Files in a folder matching the pattern.
 std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern);
+
+// Runs a copy of this test program from a folder of its own, with the library file given (or
+// none beside it) and, when given, another Windows version reported to it; the copy runs only
+// the tests of the filter. Its exit code (1000 and above: it could not be run).
+DWORD RunChildCopy(const std::wstring& filter, const std::wstring& library, const std::wstring& version = L"");
+// TRUE in such a copy.
+bool IsChildCopy();

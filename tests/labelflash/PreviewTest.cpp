@@ -33,27 +33,53 @@ protected:
         return preview;
     }
 
+    void ExpectPlainPreview()
+    {
+        HBITMAP preview = Preview(100);
+        ASSERT_NE(preview, nullptr);
+        BITMAP bm = {};
+        GetObjectW(preview, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, 360);
+        EXPECT_EQ(bm.bmHeight, 360);
+        // 45 mm of 58 is 140 pixels from the centre, about 99 along each axis.
+        ExpectGrey(BitmapPixel(preview, 180 - 99, 180 - 99), 76, "red quadrant");
+        ExpectGrey(BitmapPixel(preview, 180 + 99, 180 - 99), 150, "green quadrant");
+        ExpectGrey(BitmapPixel(preview, 180 - 99, 180 + 99), 29, "blue quadrant");
+        ExpectGrey(BitmapPixel(preview, 180 + 99, 180 + 99), 0, "black quadrant");
+        // Inside the inner radius (25 mm: 77 pixels) the grey disc, its white centre a third across.
+        ExpectGrey(BitmapPixel(preview, 180 + 68, 180), 0xB4, "disc between hub and ring");
+        ExpectGrey(BitmapPixel(preview, 180, 180), 255, "centre");
+        ExpectGrey(BitmapPixel(preview, 2, 2), 255, "outside the disc");
+        DeleteObject(preview);
+    }
+
     CLabelFlashDriver driver; // radii 25 and 58: no drive is needed for a preview
 };
 
 TEST_F(LabelFlashPreviewTest, PlainGreyscaleInsideTheRingAtLevel100)
 {
-    HBITMAP preview = Preview(100);
-    ASSERT_NE(preview, nullptr);
-    BITMAP bm = {};
-    GetObjectW(preview, sizeof(bm), &bm);
-    EXPECT_EQ(bm.bmWidth, 360);
-    EXPECT_EQ(bm.bmHeight, 360);
-    // 45 mm of 58 is 140 pixels from the centre, about 99 along each axis.
-    ExpectGrey(BitmapPixel(preview, 180 - 99, 180 - 99), 76, "red quadrant");
-    ExpectGrey(BitmapPixel(preview, 180 + 99, 180 - 99), 150, "green quadrant");
-    ExpectGrey(BitmapPixel(preview, 180 - 99, 180 + 99), 29, "blue quadrant");
-    ExpectGrey(BitmapPixel(preview, 180 + 99, 180 + 99), 0, "black quadrant");
-    // Inside the inner radius (25 mm: 77 pixels) the grey disc, its white centre a third across.
-    ExpectGrey(BitmapPixel(preview, 180 + 68, 180), 0xB4, "disc between hub and ring");
-    ExpectGrey(BitmapPixel(preview, 180, 180), 255, "centre");
-    ExpectGrey(BitmapPixel(preview, 2, 2), 255, "outside the disc");
-    DeleteObject(preview);
+    ExpectPlainPreview();
+}
+
+// Before Windows 2000 the ring is combined by three plain blits instead of one masked blit.
+TEST(LabelFlashPreview, OlderWindowsGiveTheSamePreview)
+{
+    EXPECT_EQ(RunChildCopy(L"LabelFlashChildPreview.*", L"", L"win98"), 0u);
+}
+
+class LabelFlashChildPreview : public LabelFlashPreviewTest {};
+
+TEST_F(LabelFlashChildPreview, PlainGreyscaleInsideTheRing)
+{
+    if (!IsChildCopy())
+        GTEST_SKIP() << "runs in a copy of the program";
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    OSVERSIONINFOW version = {sizeof(version)};
+    ASSERT_TRUE(GetVersionExW(&version));
+#pragma GCC diagnostic pop
+    ASSERT_LT(version.dwMajorVersion, 5u);
+    ExpectPlainPreview();
 }
 
 TEST_F(LabelFlashPreviewTest, LevelDarkensAndRadiiMoveTheRing)

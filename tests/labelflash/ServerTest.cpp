@@ -8,28 +8,6 @@ std::wstring NoUnloadLibrary()
     return qytest::BuildFolder() + L"testlibs\\ZarnNoUnload.dll";
 }
 
-// Runs a copy of this test program from a folder of its own with the library file given (or
-// none), for the child test below; its exit code.
-DWORD RunFromFolder(const std::wstring& library)
-{
-    qytest::TempFolder folder;
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring copy = folder.File(L"lfchild.exe");
-    if (!CopyFileW(self, copy.c_str(), FALSE))
-        return 1000;
-    if (!library.empty() && !CopyFileW(library.c_str(), folder.File(L"Zarn.dll").c_str(), FALSE))
-        return 1001;
-    SetEnvironmentVariableW(L"LF_CHILD", L"1");
-    qytest::TestProcess child;
-    const bool started = child.Start(copy, {L"--gtest_filter=LabelFlashChild.*"});
-    SetEnvironmentVariableW(L"LF_CHILD", nullptr);
-    DWORD code = 1002;
-    if (!started || !child.WaitForExit(60000, &code))
-        return 1003;
-    return code;
-}
-
 } // namespace
 
 TEST(LabelFlashServer, LibraryWithoutUnloadEntryIsNotUsed)
@@ -83,14 +61,14 @@ TEST(LabelFlashServer, LibraryIsFreedOnceItsObjectsAreGone)
 
 TEST(LabelFlashServer, ProgramFolderWithoutUsableLibrary)
 {
-    EXPECT_EQ(RunFromFolder(L""), 0u);
-    EXPECT_EQ(RunFromFolder(NoUnloadLibrary()), 0u);
+    EXPECT_EQ(RunChildCopy(L"LabelFlashChild.*", L""), 0u);
+    EXPECT_EQ(RunChildCopy(L"LabelFlashChild.*", NoUnloadLibrary()), 0u);
 }
 
 // Runs only in the copies started above.
 TEST(LabelFlashChild, OpenFailsAndNoDrivesAreListed)
 {
-    if (GetEnvironmentVariableW(L"LF_CHILD", nullptr, 0) == 0)
+    if (!IsChildCopy())
         GTEST_SKIP() << "runs in a copy of the program";
     CLabelFlashDriver driver;
     EXPECT_EQ(driver.Open(), E_FAIL);
