@@ -1,4 +1,12 @@
-// The simulated drives and the failures to inject, read from the settings file.
+// The simulated drives and the failures to inject, read from the settings file:
+//   [Zarn]     BurnMilliseconds (2000), BurnFolder (relative: beside the settings; none: burnt
+//              labels are not kept), FailDevice, FailInitialize, FailCount, FailInterface
+//   [Drive...] one section per drive, in file order: Letter (required, A to Z, once), Vendor,
+//              Product, Revision, LabelFlash (1), Speeds ("1200,1600"), InnerRadius (24),
+//              OuterRadius (58), Media (0 none, 1 blank, 2 labelled), Status, MediaValue,
+//              FailObject, FailInfo, FailStatus, FailMediaValue, FailAttach, FailCapability,
+//              FailSession, FailSpeeds, FailRange, FailStart, FailResult with FailAtPercent (100)
+// Fail... keys hold the result code to answer, in hexadecimal or decimal.
 #pragma once
 #include <windows.h>
 
