@@ -17,6 +17,7 @@
 #include "BenchPictures.h"
 #include "engine/GdiHandles.h"
 #include "engine/LayoutItem.h"
+#include "engine/TitleHost.h"
 #include "imaging/Picture.h"
 #include "project/SystemHelpers.h"
 
@@ -391,6 +392,27 @@ int wmain(int argc, wchar_t** argv)
         std::printf(", GDI objects not counted here");
     std::printf("   no growth: %s\n", noGrowth ? "met" : "MISSED");
     PrintBreakdown(label, screen.Get(), printRuns, screenDraw.median, printDraw.median);
+
+    // The soft text shadows are the dearest style: the same label without them.
+    for (int i = 0; i < layout.GetItemCount(); ++i) {
+        const int id = layout.GetItemAt(i)->GetId();
+        TitleStyleSet set = {};
+        if (layout.IsTextLikeItem(id) &&
+            layout.GetItemStyles(id, &set.border, &set.face, &set.font, &set.paragraph, &set.shadow)) {
+            set.shadow.enabled = FALSE;
+            layout.SetItemStyles(id, &set.border, &set.face, &set.font, &set.paragraph, &set.shadow);
+        }
+    }
+    // Restyled rows are wrapped again: once at each scale before the timing.
+    drawView(0);
+    layout.DrawForPrint(print.Dc(), printRect, TRUE, TRUE, TRUE);
+    drawView(0);
+    std::printf("\n");
+    PrintFigure("Draw 800 x 800, text shadows off", Measure(screenRuns, drawView), kScreenTargetMs);
+    PrintFigure("DrawForPrint at page size, text shadows off", Measure(printRuns, [&](int) {
+                    failures += !layout.DrawForPrint(print.Dc(), printRect, TRUE, TRUE, TRUE);
+                }),
+                kPrintTargetMs);
     if (failures)
         std::printf("  %d draw or move calls reported failure\n", failures);
     std::printf("  label PNG (%d x %d): %s%s\n", options.pngSize, options.pngSize, Narrow(options.png).c_str(),
