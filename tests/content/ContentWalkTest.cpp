@@ -5,7 +5,6 @@
 #include "ContentFixtures.h"
 #include "support/TestProcess.h"
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "imaging/Picture.h"
 #include "project/ContentManager.h"
 #include "project/LayoutTemplates.h"
@@ -118,7 +117,7 @@ TEST_F(ContentWalk, EveryKindOffersPapersDesignsAndBackgrounds)
             manager.SetDesignApplied(FALSE);
             HRESULT hr = manager.SelectDesign(static_cast<int>(i));
             if (hr == E_NOTIMPL)
-                hr = LoadFromTemplate(&layout, &layouts);
+                hr = layout.LoadFromTemplate();
             ASSERT_GE(hr, 0);
             EXPECT_EQ(manager.GetDesigns()[i], design);
             layout.SetTrackData(&tracks);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "engine/TextItem.h"
 
 #include <memory>
@@ -299,7 +298,7 @@ TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)
     title.font.styles.font.pointSize = 20.0f;
     lstrcpyW(title.text.text, L"Title \u65e5\u672c");
     title.text.curving = kCurveStraight;
-    ASSERT_LE(0, AddTextFromTemplate(&doc.m_Layout, &title));
+    ASSERT_LE(0, doc.m_Layout.AddTextFromTemplate(&title));
     DecorationInfo ring;
     ring.shape = kShapeEllipse;
     ring.color = 0x0000FF;
@@ -308,7 +307,7 @@ TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)
     ring.box.width = 11600;
     ring.box.height = 11600;
     ring.box.zOrder = 1;
-    ASSERT_LE(0, AddShapeFromTemplate(&doc.m_Layout, &ring));
+    ASSERT_LE(0, doc.m_Layout.AddShapeFromTemplate(&ring));
     ASSERT_EQ(2, doc.m_Layout.GetItemCount());
 
     const std::wstring first = m_folder.File(L"layout1.qyp");

@@ -1,7 +1,6 @@
 // The LAYOUT section written from a real label layout and read back into a fresh one.
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "engine/TextItem.h"
 #include "engine/TrackListItem.h"
 #include "project/LayoutTemplates.h"
@@ -95,7 +94,7 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
     title.margin.lineSpacing = 100;
     title.boundary.hole = 1;
     title.boundary.edge = 2;
-    ASSERT_EQ(1, AddTextFromTemplate(&layout, &title));
+    ASSERT_EQ(1, layout.AddTextFromTemplate(&title));
 
     CaptionInfo curved = title;
     curved.type = kCaptionArtist;
@@ -109,7 +108,7 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
     curved.text.curving = kCurveArc;
     wcscpy(curved.text.text, L"Around the disc");
     curved.font.styles = Styles(0x0000FF00, 14.0f, kHostAlignLeft, FALSE);
-    ASSERT_EQ(2, AddTextFromTemplate(&layout, &curved));
+    ASSERT_EQ(2, layout.AddTextFromTemplate(&curved));
 
     DecorationInfo ring;
     ring.shape = kShapeEllipse;
@@ -119,10 +118,10 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
     ring.box.width = 11600;
     ring.box.height = 11600;
     ring.box.zOrder = 2;
-    ASSERT_EQ(3, AddShapeFromTemplate(&layout, &ring));
+    ASSERT_EQ(3, layout.AddShapeFromTemplate(&ring));
 
     RECT pictureBox = {3000, 3000, 5000, 4000};
-    ASSERT_EQ(4, AddImageFromTemplate(&layout, picture.c_str(), &pictureBox, 3));
+    ASSERT_EQ(4, layout.AddImageFromTemplate(picture.c_str(), &pictureBox, 3));
 
     ContentInfo tracks;
     tracks.loading = 1;
@@ -149,7 +148,7 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
         tracks.boxes[i].valign = 1;
         tracks.fonts[i].styles = Styles(0x00404040, 9.0f, kHostAlignLeft, FALSE);
     }
-    ASSERT_EQ(6, AddTrackListFromTemplate(&layout, &tracks));
+    ASSERT_EQ(6, layout.AddTrackListFromTemplate(&tracks));
 }
 
 std::string WriteSection(CLabelLayout& layout, HRESULT* result = nullptr)
@@ -417,17 +416,17 @@ TEST(LayoutRecordsExchange, RecordsOfItemsOfOtherKindsAreRefused)
     shape.shape = kShapeRectangle;
     shape.box.width = 10;
     shape.box.height = 10;
-    ASSERT_EQ(1, AddShapeFromTemplate(&layout, &shape));
+    ASSERT_EQ(1, layout.AddShapeFromTemplate(&shape));
     CaptionInfo caption;
     wchar_t path[kRecordTextChars];
     RECT box;
     int z = 0;
-    EXPECT_FALSE(GetTextItemRecord(&layout, 0, &caption));
-    EXPECT_FALSE(GetImageItemRecord(&layout, 0, path, &box, &z));
-    EXPECT_FALSE(GetShapeItemRecord(&layout, 1, &shape));
-    EXPECT_TRUE(GetShapeItemRecord(&layout, 0, &shape));
+    EXPECT_FALSE(layout.GetTextItemRecord(0, &caption));
+    EXPECT_FALSE(layout.GetImageItemRecord(0, path, &box, &z));
+    EXPECT_FALSE(layout.GetShapeItemRecord(1, &shape));
+    EXPECT_TRUE(layout.GetShapeItemRecord(0, &shape));
     EXPECT_EQ(-1, layout.GetItemAt(0)->GetId()); // shapes get no id
-    EXPECT_EQ(-1, AddTextFromTemplate(&layout, nullptr));
+    EXPECT_EQ(-1, layout.AddTextFromTemplate(nullptr));
 }
 
 TEST(LayoutRecordsExchange, TrackListSlotWithoutItsItemIsWrittenAsOneByOne)
@@ -441,10 +440,10 @@ TEST(LayoutRecordsExchange, TrackListSlotWithoutItsItemIsWrittenAsOneByOne)
         content.boxes[i].width = 50;
         content.boxes[i].height = 40;
     }
-    ASSERT_EQ(3, AddTrackListFromTemplate(&layout, &content));
+    ASSERT_EQ(3, layout.AddTrackListFromTemplate(&content));
     EXPECT_EQ(3, layout.GetTrackListBlockCount());
     ContentInfo record;
-    ASSERT_TRUE(GetTrackListRecords(&layout, 0, &record));
+    ASSERT_TRUE(layout.GetTrackListRecords(0, &record));
     EXPECT_EQ(100, record.boxes[1].left);
     EXPECT_EQ(50, record.boxes[1].width);
     EXPECT_EQ(2, record.fields[0].type);
@@ -452,7 +451,7 @@ TEST(LayoutRecordsExchange, TrackListSlotWithoutItsItemIsWrittenAsOneByOne)
     EXPECT_TRUE(record.boxes[3].IsEmpty());
     // A layout whose block count says more than its items hold.
     layout.SetTrackListBlockCount(4);
-    ASSERT_TRUE(GetTrackListRecords(&layout, 0, &record));
+    ASSERT_TRUE(layout.GetTrackListRecords(0, &record));
     EXPECT_EQ(1, record.boxes[3].width);
     EXPECT_EQ(1, record.boxes[3].height);
 }
@@ -489,8 +488,9 @@ TEST(LayoutRecordsExchange, DesignBuildsTheLayout)
 
     CLabelLayout layout;
     layout.SetLabelKind(kDiscLabel);
-    EXPECT_EQ(E_FAIL, LoadFromTemplate(&layout, nullptr));
-    ASSERT_EQ(S_OK, LoadFromTemplate(&layout, &templates));
+    EXPECT_EQ(E_FAIL, layout.LoadFromTemplate()); // no template manager yet
+    layout.SetLayoutTemplateManager(&templates);
+    ASSERT_EQ(S_OK, layout.LoadFromTemplate());
     ASSERT_EQ(5, layout.GetItemCount());
     EXPECT_EQ(1, layout.GetStyleKindCount(kStyleTitle));
     EXPECT_EQ(0, layout.GetStyleKindCount(kStyleArtist));
@@ -503,13 +503,13 @@ TEST(LayoutRecordsExchange, DesignBuildsTheLayout)
     ASSERT_EQ(kItemText, title->GetType());
     TitleStyleSet styles;
     CaptionInfo record;
-    ASSERT_TRUE(GetTextItemRecord(&layout, 3, &record));
+    ASSERT_TRUE(layout.GetTextItemRecord(3, &record));
     styles = record.font.styles;
     EXPECT_TRUE(styles.shadow.enabled); // design captions always cast a shadow
     EXPECT_EQ(30.0f, styles.font.pointSize);
     EXPECT_EQ(kHostAlignRight, styles.paragraph.horizontalAlign);
     ContentInfo content;
-    ASSERT_TRUE(GetTrackListRecords(&layout, 0, &content));
+    ASSERT_TRUE(layout.GetTrackListRecords(0, &content));
     EXPECT_EQ(9.0f, content.fonts[0].styles.font.pointSize);
     EXPECT_EQ(9.0f, content.fonts[1].styles.font.pointSize);
 }

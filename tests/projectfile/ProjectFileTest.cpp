@@ -1,7 +1,7 @@
 // Whole projects saved, reopened and saved again through the document, and broken files opened.
 #include "engine/LabelLayout.h"
+#include "project/LayoutRecords.h"
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "project/ProjectFile.h"
 #include "project/QuilloryDoc.h"
 #include "project/SystemHelpers.h"
@@ -233,7 +233,7 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
     title.margin.lineSpacing = 100;
     title.boundary.hole = 1;
     title.boundary.edge = 2;
-    ASSERT_LE(0, AddTextFromTemplate(&layout, &title));
+    ASSERT_LE(0, layout.AddTextFromTemplate(&title));
 
     if (IsDiscShapedKind(kind)) {
         CaptionInfo curved = title;
@@ -247,7 +247,7 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
         curved.text.curving = kCurveArc;
         wcscpy(curved.text.text, L"Around the disc");
         curved.font.styles = Styles(4);
-        ASSERT_LE(0, AddTextFromTemplate(&layout, &curved));
+        ASSERT_LE(0, layout.AddTextFromTemplate(&curved));
     }
 
     DecorationInfo ring;
@@ -258,10 +258,10 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
     ring.box.width = 8000;
     ring.box.height = 8000;
     ring.box.zOrder = 2;
-    ASSERT_LE(0, AddShapeFromTemplate(&layout, &ring));
+    ASSERT_LE(0, layout.AddShapeFromTemplate(&ring));
 
     RECT pictureBox = {3000, 3000, 5000, 4000};
-    ASSERT_LE(0, AddImageFromTemplate(&layout, picture.c_str(), &pictureBox, 3));
+    ASSERT_LE(0, layout.AddImageFromTemplate(picture.c_str(), &pictureBox, 3));
 
     ContentInfo tracks;
     tracks.loading = 1;
@@ -284,7 +284,7 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
     tracks.boxes[0].align = 1;
     tracks.boxes[0].valign = 1;
     tracks.fonts[0].styles = Styles(7);
-    ASSERT_LE(0, AddTrackListFromTemplate(&layout, &tracks));
+    ASSERT_LE(0, layout.AddTrackListFromTemplate(&tracks));
     layout.RenumberZOrder();
 }
 

@@ -1,7 +1,7 @@
 // The design snapshot: a 378 x 378 PNG of a rendered area, masked from a caller's folder.
 #include "engine/DesignSnapshot.h"
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
+#include "project/LayoutRecords.h"
 #include "imaging/Picture.h"
 #include "support/TestImage.h"
 
@@ -308,7 +308,7 @@ TEST_F(Snapshot, RenderedDiscDesignGivesA378PictureOfTheDisc)
     square.color = 0xFF0000;
     square.box.width = 12000;
     square.box.height = 12000;
-    ASSERT_LE(0, AddShapeFromTemplate(&layout, &square));
+    ASSERT_LE(0, layout.AddShapeFromTemplate(&square));
 
     // The label rendered into a 600 x 600 area at (150, 90) of a green picture.
     HDC dc = CreateCompatibleDC(screen);
