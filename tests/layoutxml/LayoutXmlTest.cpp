@@ -6,6 +6,7 @@
 #include "project/LayoutTemplates.h"
 #include "project/LayoutXml.h"
 #include "project/XmlDocument.h"
+#include "support/TestLayout.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -25,39 +26,12 @@ std::wstring TempFolder()
     return temp;
 }
 
-// A 16 x 8 pixel BMP file.
+// A 16 x 8 pixel BMP file in the temporary folder.
 std::wstring WritePicture(const std::wstring& name)
 {
-    const int width = 16, height = 8;
-    std::vector<DWORD> pixels(width * height, 0x00336699);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
     const std::wstring path = TempFolder() + name;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(h, &file, sizeof(file), &written, nullptr);
-    WriteFile(h, &info, sizeof(info), &written, nullptr);
-    WriteFile(h, pixels.data(), static_cast<DWORD>(pixels.size() * 4), &written, nullptr);
-    CloseHandle(h);
+    qytest::WriteTestPicture(path);
     return path;
-}
-
-void MakeLayout(CLabelLayout& layout, int kind = kDiscLabel)
-{
-    layout.SetLabelKind(kind);
-    ASSERT_EQ(S_OK, layout.InitPageSize(kind));
-    HDC screen = GetDC(nullptr);
-    ASSERT_EQ(S_OK, layout.Create(screen, layout.GetPageWidth(), layout.GetPageHeight(), kind));
-    ReleaseDC(nullptr, screen);
 }
 
 TitleStyleSet Styles(COLORREF face, float height, int align, BOOL shadow)
@@ -251,7 +225,7 @@ protected:
 TEST_F(LayoutSection, WrittenReadAndWrittenAgainGivesTheSameBytes)
 {
     CLabelLayout first;
-    MakeLayout(first);
+    qytest::CreateLayoutCanvas(first, kDiscLabel);
     FillLayout(first, m_picture);
     ASSERT_EQ(6, first.GetItemCount());
     first.RenumberZOrder();
@@ -266,7 +240,7 @@ TEST_F(LayoutSection, WrittenReadAndWrittenAgainGivesTheSameBytes)
     EXPECT_NE(std::string::npos, bytes.find("<DECORATION shape=\"ELLIPSE\" color=\"0x0000ff\">")) << bytes;
 
     CLabelLayout second;
-    MakeLayout(second);
+    qytest::CreateLayoutCanvas(second, kDiscLabel);
     ASSERT_GE(ReadSection(bytes, second), 0);
     ASSERT_EQ(first.GetItemCount(), second.GetItemCount());
     EXPECT_EQ(2, second.GetTrackListBlockCount());
@@ -328,7 +302,7 @@ TEST_F(LayoutSection, WrittenReadAndWrittenAgainGivesTheSameBytes)
 TEST_F(LayoutSection, WritingStopsAtTheFirstFailingItem)
 {
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     FillLayout(layout, m_picture);
     layout.InsertItem(new CForeignItem, 0); // between the two texts
     HRESULT hr = S_OK;
@@ -347,12 +321,12 @@ TEST_F(LayoutSection, WritingStopsAtTheFirstFailingItem)
 TEST_F(LayoutSection, EmptyLayoutWritesNothingAndEmptySectionClearsTheLayout)
 {
     CLabelLayout empty;
-    MakeLayout(empty);
+    qytest::CreateLayoutCanvas(empty, kDiscLabel);
     const std::string bytes = WriteSection(empty);
     EXPECT_EQ(std::string::npos, bytes.find("<CAPTION"));
 
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     FillLayout(layout, m_picture);
     EXPECT_GE(ReadSection("<LAYOUT/>", layout), 0);
     EXPECT_EQ(0, layout.GetItemCount());
@@ -373,7 +347,7 @@ TEST_F(LayoutSection, ReadingSkipsWhatCannotBeReadAndGoesOn)
         "<IMAGE background=\"" + path + "\"><BOUNDBOX width=\"100\" height=\"50\"/></IMAGE>"
         "<CAPTION type=\"TITLE\"/><CAPTION type=\"TITLE\"/><CAPTION type=\"TITLE\"/></LAYOUT>";
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     ASSERT_GE(ReadSection(section, layout), 0);
     // 4 titles, the second CONTENT's two boxes before the empty one, two pictures.
     ASSERT_EQ(8, layout.GetItemCount());
@@ -397,7 +371,7 @@ TEST_F(LayoutSection, PictureThatCannotLoadIsReportedAndSkipped)
         "<LAYOUT><IMAGE background=\"C:\\missing\\gone.jpg\"><BOUNDBOX width=\"100\" height=\"50\"/></IMAGE>"
         "<CAPTION type=\"\"><BOUNDBOX width=\"10\" height=\"10\"/></CAPTION></LAYOUT>";
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     MessageBoxWatcher watcher;
     ASSERT_GE(ReadSection(section, layout), 0);
     const std::vector<std::wstring> texts = watcher.Texts();
@@ -411,7 +385,7 @@ TEST_F(LayoutSection, PictureThatCannotLoadIsReportedAndSkipped)
 TEST(LayoutRecordsExchange, RecordsOfItemsOfOtherKindsAreRefused)
 {
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     DecorationInfo shape;
     shape.shape = kShapeRectangle;
     shape.box.width = 10;
@@ -432,7 +406,7 @@ TEST(LayoutRecordsExchange, RecordsOfItemsOfOtherKindsAreRefused)
 TEST(LayoutRecordsExchange, TrackListSlotWithoutItsItemIsWrittenAsOneByOne)
 {
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     ContentInfo content;
     content.fields[0].type = 2;
     for (int i = 0; i < 3; ++i) {
