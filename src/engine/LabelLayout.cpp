@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr wchar_t kTitleHostFile[] = L"ZEF_Title2.dll";
-
 void CopyFace(wchar_t* target, const wchar_t* face)
 {
     wcsncpy(target, face, 31);
@@ -80,7 +78,7 @@ HMODULE CLabelLayout::LoadTitleHostLibrary()
     path += folder;
     if (path.empty() || path.back() != L'\\')
         path += L'\\';
-    path += kTitleHostFile;
+    path += kTitleHostLibraryName;
     // Always the full path beside the program, never a search.
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }

@@ -177,14 +177,15 @@ public:
         std::wstring text;
         return Attached() && SUCCEEDED(m_document->GetAttributeText(name, text));
     }
-    // The low 32 bits of a decimal of up to 64 bits.
+    // A decimal of up to 64 bits kept within 32 bits; beyond the range it is pulled to the
+    // nearest end rather than wrapped.
     bool Number(const wchar_t* name, int* value)
     {
         *value = 0;
         LONGLONG number = 0;
         if (!Note(Attached() ? m_document->GetAttributeInt64(name, &number) : E_FAIL))
             return false;
-        *value = static_cast<int>(static_cast<ULONG>(static_cast<ULONGLONG>(number)));
+        *value = Int32FromFileNumber(number);
         return true;
     }
     bool Colour(const wchar_t* name, DWORD* value)

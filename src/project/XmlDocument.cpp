@@ -7,6 +7,7 @@
 #include <oleauto.h>
 #include <wrl/client.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -158,6 +159,15 @@ BOOL ParseDecimal64(const wchar_t* text, LONGLONG* value)
         return FALSE;
     *value = static_cast<LONGLONG>(negative ? 0 - magnitude : magnitude);
     return TRUE;
+}
+
+int Int32FromFileNumber(LONGLONG number)
+{
+    if (number >= INT_MIN && number <= INT_MAX)
+        return static_cast<int>(number);
+    if (number > INT_MAX && number <= static_cast<LONGLONG>(UINT_MAX))
+        return static_cast<int>(static_cast<ULONG>(number)); // the 32-bit unsigned form
+    return number < 0 ? INT_MIN : INT_MAX;
 }
 
 BOOL ParseHex32(const wchar_t* text, ULONG* value)
