@@ -1,6 +1,7 @@
 #include "uikit/SkinButton.h"
 
 #include "shell/QuilloryApp.h"
+#include "uikit/DrawHelpers.h"
 #include "uikit/DialogScaling.h"
 
 #include <windowsx.h>
@@ -146,8 +147,7 @@ void QlrButton::SnapshotBackground(int x, int y, HDC dc)
         CScopedWindowDC screen(nullptr);
         m_bmpSnapshot.Reset(CreateCompatibleBitmap(screen, m_nFrameWidth, m_nFrameHeight));
     }
-    CScopedMemDC mem(CreateCompatibleDC(dc));
-    CScopedSelect select(mem, m_bmpSnapshot);
+    CBitmapDC mem(dc, m_bmpSnapshot);
     BitBlt(mem, 0, 0, m_nFrameWidth, m_nFrameHeight, dc, x, y, SRCCOPY);
 }
 
@@ -173,12 +173,10 @@ void QlrButton::DrawItem(const DRAWITEMSTRUCT& dis)
 {
     if (!m_pStrip || m_nFrameWidth <= 0 || m_nFrameHeight <= 0)
         return;
-    CScopedMemDC mem(CreateCompatibleDC(dis.hDC));
     CScopedBitmap canvas(CreateCompatibleBitmap(dis.hDC, m_nFrameWidth, m_nFrameHeight));
-    CScopedSelect selectCanvas(mem, canvas);
+    CBitmapDC mem(dis.hDC, canvas);
     if (m_bmpSnapshot) {
-        CScopedMemDC snap(CreateCompatibleDC(dis.hDC));
-        CScopedSelect selectSnap(snap, m_bmpSnapshot);
+        CBitmapDC snap(dis.hDC, m_bmpSnapshot);
         BitBlt(mem, 0, 0, m_nFrameWidth, m_nFrameHeight, snap, 0, 0, SRCCOPY);
     } else {
         CScopedBrush brush(CreateSolidBrush(m_crBackground));
@@ -324,11 +322,9 @@ void CImageButton::SetImageShape(int x, int y, HBITMAP strip, int frameWidth, in
     BITMAP bm = {};
     if (strip && GetObjectW(strip, sizeof(bm), &bm)) {
         CScopedWindowDC screen(nullptr);
-        CScopedMemDC src(CreateCompatibleDC(screen));
-        CScopedMemDC dst(CreateCompatibleDC(screen));
         m_bmpStrip.Reset(CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight));
-        CScopedSelect selectSrc(src, strip);
-        CScopedSelect selectDst(dst, m_bmpStrip);
+        CBitmapDC src(screen, strip);
+        CBitmapDC dst(screen, m_bmpStrip);
         BitBlt(dst, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
     }
     m_nState = initialState;
@@ -403,8 +399,7 @@ bool CImageButton::OnEraseBkgnd(WPARAM wp, LPARAM, LRESULT& result)
 {
     HDC dc = reinterpret_cast<HDC>(wp);
     if (m_bmpStrip) {
-        CScopedMemDC mem(CreateCompatibleDC(dc));
-        CScopedSelect select(mem, m_bmpStrip);
+        CBitmapDC mem(dc, m_bmpStrip);
         BitBlt(dc, 0, 0, m_nFrameWidth, m_nFrameHeight, mem, m_nState * m_nFrameWidth, 0, SRCCOPY);
     }
     const std::wstring text = GetWindowText();

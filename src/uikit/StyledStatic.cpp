@@ -1,5 +1,7 @@
 #include "uikit/StyledStatic.h"
 
+#include "uikit/DrawHelpers.h"
+
 #include <shellapi.h>
 
 #include <algorithm>
@@ -309,13 +311,8 @@ bool CStyledStatic::OnPaint(WPARAM, LPARAM, LRESULT& result)
     if (m_bTransparent) {
         Paint(paint, client);
     } else {
-        CScopedMemDC mem(CreateCompatibleDC(paint));
-        CScopedBitmap canvas(CreateCompatibleBitmap(paint, client.right, client.bottom));
-        {
-            CScopedSelect select(mem, canvas);
-            Paint(mem, client);
-            BitBlt(paint, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-        }
+        CMemDC mem(paint, 0, 0, client.right, client.bottom);  // copied to the window when it goes
+        Paint(mem, client);
     }
     result = 0;
     return true;
