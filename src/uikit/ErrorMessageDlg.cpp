@@ -4,9 +4,9 @@
 #include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 
-IMPLEMENT_DYNAMIC(CErrorMessageDlg, CDialog)
+IMPLEMENT_DYNAMIC(CErrorMessageDlg, CKWTDialog)
 
-BEGIN_MESSAGE_MAP(CErrorMessageDlg, CDialog)
+BEGIN_MESSAGE_MAP(CErrorMessageDlg, CKWTDialog)
     ON_BN_CLICKED(IDC_ERROR_BUTTON1, &CErrorMessageDlg::OnButton1)
     ON_BN_CLICKED(IDC_ERROR_BUTTON2, &CErrorMessageDlg::OnButton2)
 END_MESSAGE_MAP()
@@ -25,14 +25,14 @@ void LoadRichEdit()
 
 } // namespace
 
-CErrorMessageDlg::CErrorMessageDlg(CWnd* unused) : CDialog(IDD_ERROR_MESSAGE, nullptr)
+CErrorMessageDlg::CErrorMessageDlg(CWnd* unused) : CKWTDialog(IDD_ERROR_MESSAGE, nullptr)
 {
     (void)unused;
 }
 
 CErrorMessageDlg::CErrorMessageDlg(const wchar_t* message, const wchar_t* caption, BOOL show1137, BOOL show1138,
                                    BOOL showOk, BOOL showCancel, const wchar_t* okText, CWnd* unused)
-    : CDialog(IDD_ERROR_MESSAGE, nullptr)
+    : CKWTDialog(IDD_ERROR_MESSAGE, nullptr)
 {
     CErrorMessageDlgText(message, caption, show1137, show1138, showOk, showCancel, okText, unused);
 }
@@ -88,7 +88,7 @@ INT_PTR CErrorMessageDlg::Show(HRESULT code, BOOL titleFlag, BOOL cancelled)
 
 void CErrorMessageDlg::DoDataExchange(CDataExchange* dx)
 {
-    CDialog::DoDataExchange(dx);
+    CKWTDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_ERROR_BUTTON1, m_btn1137);
     DDX_Control(dx, IDOK, m_btnOk);
     DDX_Control(dx, IDCANCEL, m_btnCancel);
@@ -146,7 +146,7 @@ void CErrorMessageDlg::LayOutButtons()
 
 BOOL CErrorMessageDlg::OnInitDialog()
 {
-    const BOOL result = CDialog::OnInitDialog();
+    const BOOL result = CKWTDialog::OnInitDialog();
     if (m_bCodeForm) {
         std::wstring title, description;
         LookupErrorText(m_hrCode, title, description);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "framework/Dialog.h"
+#include "uikit/KWTDialog.h"
 #include "uikit/ErrorCatalogue.h"
 
 // Controls and strings of template 176 in the language resource library.
@@ -25,7 +25,7 @@ constexpr UINT IDS_ERROR_DEFAULT_TITLE = 31253;
 constexpr UINT IDS_ERROR_CAPTION_TITLE = 31254;
 constexpr UINT IDS_ERROR_CAPTION_OTHER = 31255;
 
-class CErrorMessageDlg : public CDialog {
+class CErrorMessageDlg : public CKWTDialog {
     DECLARE_DYNAMIC(CErrorMessageDlg)
 public:
     // The error-code form.
