@@ -2,6 +2,7 @@
 // moves and colours, on a real list view.
 #include "ReportListFixture.h"
 
+#include <memory>
 #include <string>
 
 using namespace rltest;
@@ -416,4 +417,20 @@ TEST_F(ReportListTest, HeaderTipFollowsThePointer)
     header.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 3, item.top + 3));
     EXPECT_EQ(5, header.GetCurrentTip());
     EXPECT_EQ(-1, header.HitTestColumn({item.right + 300, item.top + 3}));
+}
+
+TEST_F(ReportListTest, AListGoingWithItsObjectLeavesTheParentWorking)
+{
+    auto list = std::make_unique<CReportCtrl>();
+    RECT rc = {0, 0, 200, 100};
+    ASSERT_TRUE(list->Create(&m_parent, 1002, &rc, 0));
+    ASSERT_TRUE(list->SetColumns(L"a;b"));
+    list->InsertItem(0, L"row");
+    HWND wnd = list->m_hWnd;
+    list.reset();
+    EXPECT_FALSE(IsWindow(wnd));
+    // The parent's notifications no longer pass through the list.
+    NMHDR hdr = {m_list.m_hWnd, 1001, NM_CUSTOMDRAW};
+    m_parent.SendMessage(WM_NOTIFY, 1001, reinterpret_cast<LPARAM>(&hdr));
+    Pump(20);
 }
