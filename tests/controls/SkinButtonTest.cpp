@@ -146,6 +146,28 @@ TEST_F(QlrButtonTest, ClickSendsTheCommandWithTheButtonsWindow)
     }
 }
 
+TEST_F(QlrButtonTest, FastSecondClickIsASecondPress)
+{
+    POINT pt = {20, kFrameH / 2};
+    ClientToScreen(m_button.m_hWnd, &pt);
+    qytest::XdoTool({"mousemove", std::to_string(pt.x), std::to_string(pt.y)});
+    Pump(100);
+    qytest::XdoTool({"click", "--repeat", "2", "--delay", "60", "1"});
+    EXPECT_TRUE(PumpUntil([&] { return Clicks() == 2; })) << Clicks();
+    Pump(100);
+    EXPECT_EQ(2u, Clicks());
+}
+
+TEST(QlrButtonClass, IsMadeByItsRuntimeClassName)
+{
+    const CRuntimeClass* cls = RUNTIME_CLASS(QlrButton);
+    EXPECT_STREQ("QlrButton", cls->m_lpszClassName);
+    CObject* made = cls->CreateObject();
+    ASSERT_NE(nullptr, made);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
+    delete made;
+}
+
 TEST_F(QlrButtonTest, DisabledOrCheckedButtonSwallowsClicks)
 {
     m_button.SetProperty(L"BtnEnable", L"FALSE");
