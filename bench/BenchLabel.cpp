@@ -4,7 +4,7 @@
 
 #include "engine/GdiHandles.h"
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
+#include "engine/LabelLayout.h"
 #include "engine/TextItem.h"
 #include "engine/TitleHost.h"
 #include "engine/TrackListItem.h"
@@ -209,7 +209,7 @@ BOOL BuildBenchLabel(BenchLabel* label, const BenchPictureFiles& files, std::wst
     content.fonts[0].styles = look;
     content.fonts[1].styles = look;
     const int before = layout.GetItemCount();
-    if (AddTrackListFromTemplate(&layout, &content) != before + 2)
+    if (layout.AddTrackListFromTemplate(&content) != before + 2)
         return fail(L"track list");
     layout.RenumberZOrder();
     label->trackListIds[0] = layout.FindItemOfStyleKind(kStyleTrackList);

@@ -8,7 +8,7 @@
 
 #include <gdiplus.h>
 
-#include "engine/DesignSnapshot.h"
+#include "imaging/Picture.h"
 
 namespace {
 

@@ -327,7 +327,7 @@ CTextItem* CLabelLayout::NewTextItem(const wchar_t* text, int pointSize, int ali
     if (!item)
         return nullptr;
     item->SetLayout(this);
-    item->SetId(m_nextId++);
+    item->SetId(TakeNextId());
     item->SetFieldKind(kCaptionFree);
     item->SetText(text, 0, -1);
     item->SetDefaultCentre();
@@ -386,7 +386,7 @@ BOOL CLabelLayout::AddCurvedTextItem(const wchar_t* text, int centreAngle, int r
 BOOL CLabelLayout::AddImageItem(const wchar_t* path, const RECT* box)
 {
     // The id is used up whether the picture loads or not.
-    const int id = m_nextId++;
+    const int id = TakeNextId();
     std::unique_ptr<CImageItem> item(new (std::nothrow) CImageItem);
     if (!item)
         return FALSE;

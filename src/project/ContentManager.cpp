@@ -6,7 +6,6 @@
 #include <cwchar>
 
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "project/LayoutTemplates.h"
 #include "project/QuilloryDoc.h"
 #include "project/PaperSheet.h"
@@ -282,7 +281,7 @@ HRESULT CContentManager::SelectDesign(int index)
         wcsncpy(m_choices.designName, name.c_str(), 259);
     }
     if (!m_designApplied) {
-        hr = LoadFromTemplate(m_labelLayout, m_layoutManager);
+        hr = m_labelLayout->LoadFromTemplate();
         if (SUCCEEDED(hr))
             m_designApplied = TRUE;
     }
