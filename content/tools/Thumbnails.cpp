@@ -86,7 +86,7 @@ int MakeDesignThumbnails(const std::wstring& root)
                 target.top = (kThumbSize - h) / 2;
                 target.bottom = target.top + h;
             }
-            bool drawn = pw > 0 && ph > 0 && labelrender::Draw(&layout, dc, target, 0);
+            bool drawn = pw > 0 && ph > 0 && labelrender::Draw(layout, dc, target);
             GdiFlush();
             if (drawn)
                 memcpy(pixels.data(), bits, pixels.size() * 4);
