@@ -91,6 +91,8 @@ protected:
         ASSERT_TRUE(m_pDlg->CreateIndirect(m_tmpl.Get()));
         m_pDlg->ShowWindow(SW_SHOW);
         SetForegroundWindow(*m_pDlg);
+        // Away from where the last test left the pointer: --sync waits for a real move.
+        Move(POINT{3, 3}, false);
         Pump(300);
     }
     RECT Window() const
