@@ -9,7 +9,7 @@ PACKAGES=(
   googletest
   wine wine32:i386 libcups2:i386 fonts-wine fonts-liberation fonts-dejavu-core fonts-droid-fallback
   gstreamer1.0-plugins-good:i386 gstreamer1.0-plugins-ugly:i386 gstreamer1.0-libav:i386
-  xvfb xauth xdotool x11-apps imagemagick ghostscript poppler-utils
+  xvfb xauth xdotool x11-apps imagemagick ghostscript poppler-utils python3
 )
 
 missing=()

@@ -41,6 +41,10 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Control Panel\Desktop]
 "ScreenSaveActive"="0"
+
+; A crashing program ends with a backtrace instead of waiting on a crash dialog nobody sees.
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
 REG
   wine regedit "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
   rm -f "$reg"

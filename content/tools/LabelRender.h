@@ -1,11 +1,9 @@
-// The whole label (background, items, disc mask) drawn into a target rectangle by the label
-// engine. Until the layout offers its own label rendering, the items draw themselves one by one
-// onto the layout's canvas and the area outside a disc is masked white, as the label prints.
+// The whole label (background, items, disc mask) drawn by the label engine into a target
+// rectangle, and the sample album and label kinds of the design thumbnails.
 #pragma once
 #include <windows.h>
 
 #include "engine/LabelLayout.h"
-#include "engine/LayoutItem.h"
 #include "engine/TrackListItem.h"
 #include "project/TemplateIndex.h"
 #include "project/TrackInfo.h"
@@ -14,54 +12,9 @@
 
 namespace labelrender {
 
-template <class Layout>
-auto Draw(Layout* layout, HDC dc, RECT target, int) -> decltype(layout->Draw(dc, target, TRUE, TRUE), bool())
+inline bool Draw(CLabelLayout& layout, HDC dc, const RECT& target)
 {
-    layout->Draw(dc, target, TRUE, TRUE);
-    return true;
-}
-
-template <class Layout>
-bool Draw(Layout* layout, HDC dc, RECT target, long)
-{
-    HDC canvasDc = CreateCompatibleDC(dc);
-    if (!canvasDc)
-        return false;
-    if (!layout->GetCanvas()) {
-        DeleteDC(canvasDc);
-        return false;
-    }
-    HGDIOBJ old = SelectObject(canvasDc, layout->GetCanvas());
-    RECT page = {0, 0, layout->GetPageWidth(), layout->GetPageHeight()};
-    FillRect(canvasDc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    layout->SetCurrentScale(layout->GetBaseScale());
-    for (int i = 0; i < layout->GetItemCount(); ++i) {
-        if (CLayoutItem* item = layout->GetItemAt(i))
-            item->Draw(canvasDc);
-    }
-    SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, canvasDc, 0, 0,
-               page.right, page.bottom, SRCCOPY);
-    SelectObject(canvasDc, old);
-    DeleteDC(canvasDc);
-    if (layout->IsDiscLabel()) {
-        RECT outer = {}, hole = {};
-        layout->GetOuterDiscRect(&outer, 2);
-        layout->GetHoleRect(&hole, 2);
-        const double s = double(target.right - target.left) * layout->GetBaseScale() / layout->GetPageWidth();
-        auto x = [&](LONG v) { return static_cast<int>(target.left + v * s); };
-        auto y = [&](LONG v) { return static_cast<int>(target.top + v * s); };
-        HRGN outside = CreateRectRgn(target.left, target.top, target.right, target.bottom);
-        HRGN disc = CreateEllipticRgn(x(outer.left), y(outer.top), x(outer.right), y(outer.bottom));
-        HRGN centre = CreateEllipticRgn(x(hole.left), y(hole.top), x(hole.right), y(hole.bottom));
-        CombineRgn(outside, outside, disc, RGN_DIFF);
-        CombineRgn(outside, outside, centre, RGN_OR);
-        FillRgn(dc, outside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        DeleteObject(outside);
-        DeleteObject(disc);
-        DeleteObject(centre);
-    }
-    return true;
+    return layout.Draw(dc, target, TRUE, TRUE) != FALSE;
 }
 
 // Design thumbnails: their size, and for each design kind the label kind drawn and the paper

@@ -3,6 +3,8 @@
 //       draws each listed background picture (gradients, patterns, textures) and saves it as JPEG;
 //   QyContentGen thumbnails <program folder>
 //       renders "<design>.jpg" for every listed design with the label engine;
+//   QyContentGen strips <program folder>
+//       writes the background thumbnail strip of every label kind;
 //   QyContentGen check <program folder>
 //       loads every listed paper, design and background through the program's own readers and
 //       fails naming the file and the reason.
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "ContentImages.h"
+#include "Strips.h"
 #include "Thumbnails.h"
 
 namespace {
@@ -185,6 +188,10 @@ int wmain(int argc, wchar_t** argv)
         CoInitialize(nullptr);
         result = MakeDesignThumbnails(argv[2]);
         CoUninitialize();
+    } else if (argc == 3 && wcscmp(argv[1], L"strips") == 0) {
+        CoInitialize(nullptr);
+        result = MakeBackgroundStrips(argv[2]);
+        CoUninitialize();
     } else if (argc == 3 && wcscmp(argv[1], L"check") == 0) {
         CoInitialize(nullptr);
         CheckPapers(argv[2]);
@@ -194,6 +201,7 @@ int wmain(int argc, wchar_t** argv)
     } else {
         fwprintf(stderr, L"Usage: QyContentGen backgrounds <pictures.tsv> <folder>\n"
                          L"       QyContentGen thumbnails <program folder>\n"
+                         L"       QyContentGen strips <program folder>\n"
                          L"       QyContentGen check <program folder>\n");
     }
     Gdiplus::GdiplusShutdown(token);

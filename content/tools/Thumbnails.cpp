@@ -6,7 +6,6 @@
 #include "LabelRender.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "engine/TrackListItem.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperTemplates.h"
@@ -50,7 +49,7 @@ int MakeDesignThumbnails(const std::wstring& root)
             }
             HRESULT hr = templates.LoadLayout(name.c_str(), designs.c_str(), nullptr);
             if (SUCCEEDED(hr))
-                hr = LoadFromTemplate(&layout, &templates);
+                hr = layout.LoadFromTemplate();
             if (FAILED(hr)) {
                 fwprintf(stderr, L"%ls\\%ls.qyl: the engine cannot build the design (0x%08lX)\n", designs.c_str(),
                          name.c_str(), static_cast<unsigned long>(hr));
@@ -87,7 +86,7 @@ int MakeDesignThumbnails(const std::wstring& root)
                 target.top = (kThumbSize - h) / 2;
                 target.bottom = target.top + h;
             }
-            bool drawn = pw > 0 && ph > 0 && labelrender::Draw(&layout, dc, target, 0);
+            bool drawn = pw > 0 && ph > 0 && labelrender::Draw(layout, dc, target);
             GdiFlush();
             if (drawn)
                 memcpy(pixels.data(), bits, pixels.size() * 4);

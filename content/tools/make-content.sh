@@ -9,7 +9,7 @@ src=$1 out=$2 build=$3 scramble=$4 gen=$5
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 pairs="$build/content-scramble.txt"
 
-python3 "$src/tools/build_content.py" "$src" "$out" "$pairs"
+"${QY_PYTHON:-python3}" "$src/tools/build_content.py" "$src" "$out" "$pairs"
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 while IFS=$'\t' read -r plain stored; do
@@ -22,4 +22,5 @@ while IFS=$'\t' read -r plain stored; do
 done <"$pairs"
 
 bash "$root/scripts/wine-exec.sh" "$gen" thumbnails "$(winpath "$out")"
+bash "$root/scripts/wine-exec.sh" "$gen" strips "$(winpath "$out")"
 bash "$root/scripts/wine-exec.sh" "$gen" check "$(winpath "$out")"

@@ -12,6 +12,7 @@
 
 #include "imaging/Picture.h"
 #include "project/SafeFileWriter.h"
+#include "project/SystemHelpers.h"
 
 namespace {
 
@@ -97,15 +98,8 @@ BYTE Blend(DWORD over, DWORD under, int shift, DWORD alpha)
 // The design stretched into its own 378 x 378 picture, opaque.
 HRESULT ShrinkDesign(HDC source, const RECT& area, std::vector<DWORD>& pixels)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kSnapshotSize;
-    info.bmiHeader.biHeight = -kSnapshotSize;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIB32(source, kSnapshotSize, kSnapshotSize, &bits);
     if (!bitmap || !bits)
         return E_OUTOFMEMORY;
     HDC memory = CreateCompatibleDC(source);
@@ -203,28 +197,6 @@ BOOL IsSnapshotPathAcceptable(const wchar_t* path)
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return FALSE;
     return TRUE;
-}
-
-int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid)
-{
-    if (!mimeType || !clsid)
-        return -1;
-    UINT count = 0, size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || count == 0 || size == 0)
-        return -1;
-    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[size]);
-    if (!buffer)
-        return -1;
-    Gdiplus::ImageCodecInfo* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
-    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
-        return -1;
-    for (UINT i = 0; i < count; ++i) {
-        if (codecs[i].MimeType && wcscmp(codecs[i].MimeType, mimeType) == 0) {
-            *clsid = codecs[i].Clsid;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
 }
 
 HRESULT SaveDesignSnapshot(HDC source, const RECT& area, const wchar_t* folder, const wchar_t* path)

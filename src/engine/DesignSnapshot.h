@@ -19,7 +19,3 @@ BOOL IsSnapshotPathAcceptable(const wchar_t* path);
 // S_FALSE and nothing written for a null path; E_INVALIDARG for a path IsSnapshotPathAcceptable
 // refuses, an empty area or a folder whose masks are missing; otherwise the failing step's code.
 HRESULT SaveDesignSnapshot(HDC source, const RECT& area, const wchar_t* folder, const wchar_t* path);
-
-// The class id of the GDI+ image encoder for the MIME type; its index, or -1 when there are no
-// encoders, memory fails or none matches. GDI+ must be running.
-int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);

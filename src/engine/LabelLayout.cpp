@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr wchar_t kTitleHostFile[] = L"ZEF_Title2.dll";
-
 void CopyFace(wchar_t* target, const wchar_t* face)
 {
     wcsncpy(target, face, 31);
@@ -80,7 +78,7 @@ HMODULE CLabelLayout::LoadTitleHostLibrary()
     path += folder;
     if (path.empty() || path.back() != L'\\')
         path += L'\\';
-    path += kTitleHostFile;
+    path += kTitleHostLibraryName;
     // Always the full path beside the program, never a search.
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
@@ -329,7 +327,7 @@ CTextItem* CLabelLayout::NewTextItem(const wchar_t* text, int pointSize, int ali
     if (!item)
         return nullptr;
     item->SetLayout(this);
-    item->SetId(m_nextId++);
+    item->SetId(TakeNextId());
     item->SetFieldKind(kCaptionFree);
     item->SetText(text, 0, -1);
     item->SetDefaultCentre();
@@ -388,7 +386,7 @@ BOOL CLabelLayout::AddCurvedTextItem(const wchar_t* text, int centreAngle, int r
 BOOL CLabelLayout::AddImageItem(const wchar_t* path, const RECT* box)
 {
     // The id is used up whether the picture loads or not.
-    const int id = m_nextId++;
+    const int id = TakeNextId();
     std::unique_ptr<CImageItem> item(new (std::nothrow) CImageItem);
     if (!item)
         return FALSE;

@@ -13,6 +13,10 @@
 class CLayoutItem;
 class CLayoutTemplateManager;
 class CPaperTemplateManager;
+struct CaptionInfo;
+struct ContentInfo;
+struct DecorationInfo;
+struct TitleStyleSet;
 
 // Which item a style operation addresses.
 enum : int { kStyleTitle = 0, kStyleArtist = 1, kStyleDate = 2, kStyleTrackList = 3 };
@@ -21,6 +25,8 @@ constexpr int kCanvasSize = 3600;
 constexpr int kMaxStyleKindIds = 3;
 // z-order given to new items: above every item, renumbered right after.
 constexpr int kTopZOrder = 20000;
+// Message shown, followed by the path in double quotes, when a picture of a project cannot load.
+constexpr UINT kPictureLoadFailedMessage = 31230;
 
 class CLabelLayout {
 public:
@@ -111,6 +117,26 @@ public:
     BOOL GetItemRect(RECT* out, int viewWidth, int viewHeight, int id, int ignored, BOOL centred) const;
     BOOL SetItemRect(int id, const RECT* viewRect, int viewWidth, int viewHeight, int ignored = 0);
 
+    // Designs and the LAYOUT section of project files
+    // Builds the whole layout from the template manager's current design. E_FAIL without a manager
+    // or screen context, or when a text item cannot be made; the manager's, InitPageSize's and
+    // Create's failures as they are.
+    HRESULT LoadFromTemplate();
+    // Each adds the record's items and returns the new item count, or -1 when an item cannot be made
+    // (a picture also when it cannot be loaded: then message 31230 is shown). Z-orders are taken as
+    // given and not renumbered; the modified flag is left alone.
+    int AddTextFromTemplate(CaptionInfo* caption);
+    int AddShapeFromTemplate(DecorationInfo* decoration);
+    int AddTrackListFromTemplate(ContentInfo* content);
+    int AddImageFromTemplate(const wchar_t* path, RECT* box, int zOrder);
+    // Records of the item at a list position; FALSE when the item is not of the kind.
+    BOOL GetTextItemRecord(int index, CaptionInfo* record) const;
+    BOOL GetShapeItemRecord(int index, DecorationInfo* record) const;
+    // path holds kRecordTextChars characters; FALSE also when the item's path does not fit.
+    BOOL GetImageItemRecord(int index, wchar_t* path, RECT* box, int* zOrder) const;
+    // One record for all track-list items of the layout.
+    BOOL GetTrackListRecords(int ignored, ContentInfo* record) const;
+
     // Disc geometry (layout units)
     void SetDiscRadii(int outer, int hole);
     void SetDiscRadiiPreset(int preset);
@@ -141,6 +167,13 @@ public:
 
 private:
     static HMODULE LoadTitleHostLibrary();
+    // Ids are never reused until the item list is reset.
+    int TakeNextId() { return m_nextId++; }
+    // The text item of a caption, inserted at its z-order.
+    int AddCaption(const CaptionInfo& caption, const TitleStyleSet& styles);
+    // Track-list items, one per box up to the first empty one; each box takes its own styles, or
+    // sharedStyles when given.
+    int AddTrackLists(const ContentInfo& content, const TitleStyleSet* sharedStyles);
     void RecountTrackListBlocks();
     // alignment -1 keeps the host's paragraph alignment.
     CTextItem* NewTextItem(const wchar_t* text, int pointSize, int alignment);

@@ -21,6 +21,16 @@ LONG PageToCurrent(LONG v, double base, double current)
     return static_cast<LONG>(std::floor(v / base * current + 0.5));
 }
 
+// The box top for a text top drawn at pixel y and scale s. A top that still gives that pixel is
+// kept: pixels / s truncated lies below the top, the next draw rounds it down a pixel again, and
+// the block would creep up with every page-size redraw and every printed copy.
+LONG BoxTopForPixel(LONG top, double y, double s)
+{
+    if (std::floor(top * s) == std::floor(y))
+        return top;
+    return static_cast<LONG>(std::ceil(y / s));
+}
+
 RECT PageRectToCurrent(const RECT& r, double base, double current)
 {
     return {PageToCurrent(r.left, base, current), PageToCurrent(r.top, base, current),
@@ -511,7 +521,7 @@ int CTrackListItem::DrawColumns(HDC dc, const std::vector<std::wstring>& rows, c
     m_host->Clear();
     // A thumbnail or print at another scale must not move the block by its rounding.
     if (!m_layout || s == base)
-        m_box.top = static_cast<LONG>(top / s);
+        m_box.top = BoxTopForPixel(m_box.top, top, s);
     m_box.bottom = m_box.top + static_cast<LONG>((drawn + 0.5) * h / s);
     if (m_layout)
         m_layout->SetTrackListDirty(0);
@@ -559,7 +569,7 @@ int CTrackListItem::DrawParagraph(HDC dc, const std::vector<std::wstring>& lines
         x = R - ChordHalf(R, k95, y, h0);
     }
     if (!m_layout || s == base)
-        m_box.top = static_cast<LONG>(y / s);
+        m_box.top = BoxTopForPixel(m_box.top, y, s);
     m_paragraphY = y;
     auto lineWidth = [&](float at) {
         return wrap ? 2.0f * ChordHalf(R, k95, at, h0) : static_cast<float>(text.right - text.left);

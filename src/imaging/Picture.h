@@ -47,6 +47,10 @@ private:
     int m_sourceHeight = 0;
 };
 
+// The class id of the GDI+ image encoder for the MIME type ("image/png"...); its index, or -1
+// when there are no encoders, memory fails or none matches. GDI+ must be running.
+int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
+
 // Width and height of a JPEG, PNG, GIF or BMP file read from its header, without decoding its
 // pixels; FALSE when the header is not understood.
 BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height);

@@ -6,7 +6,6 @@
 #include <cwchar>
 
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "project/LayoutTemplates.h"
 #include "project/QuilloryDoc.h"
 #include "project/PaperSheet.h"
@@ -76,18 +75,6 @@ BOOL HasJpgExtension(const wchar_t* name)
 {
     size_t length = wcslen(name);
     return length >= 4 && _wcsicmp(name + length - 4, L".jpg") == 0;
-}
-
-BOOL FileExists(const std::wstring& path)
-{
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-BOOL FolderExists(const std::wstring& path)
-{
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 } // namespace
@@ -282,7 +269,7 @@ HRESULT CContentManager::SelectDesign(int index)
         wcsncpy(m_choices.designName, name.c_str(), 259);
     }
     if (!m_designApplied) {
-        hr = LoadFromTemplate(m_labelLayout, m_layoutManager);
+        hr = m_labelLayout->LoadFromTemplate();
         if (SUCCEEDED(hr))
             m_designApplied = TRUE;
     }
@@ -354,7 +341,7 @@ HRESULT CContentManager::RefreshBackground(int* applied)
         for (size_t i = 0; !listed && i < m_backgrounds.size(); ++i)
             listed = m_backgrounds[i] == fileName;
         // Reported as applied only when the picture really went onto the label.
-        if (listed && FileExists(path) && SUCCEEDED(ApplyBackground(path.c_str())))
+        if (listed && IsExistingFile(path.c_str()) && SUCCEEDED(ApplyBackground(path.c_str())))
             result = 1;
     }
     if (applied)
@@ -428,5 +415,5 @@ HRESULT CContentManager::GetDownloadFolder(std::wstring& folder)
             folder = std::wstring(path) + L"\\Vantorel";
         }
     }
-    return !folder.empty() && FolderExists(folder) ? 0 : E_FAIL;
+    return !folder.empty() && IsExistingFolder(folder.c_str()) ? 0 : E_FAIL;
 }

@@ -1,7 +1,6 @@
 #include "project/LayoutXml.h"
 
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "project/ValueWords.h"
 #include "project/XmlDocument.h"
 
@@ -177,14 +176,15 @@ public:
         std::wstring text;
         return Attached() && SUCCEEDED(m_document->GetAttributeText(name, text));
     }
-    // The low 32 bits of a decimal of up to 64 bits.
+    // A decimal of up to 64 bits kept within 32 bits; beyond the range it is pulled to the
+    // nearest end rather than wrapped.
     bool Number(const wchar_t* name, int* value)
     {
         *value = 0;
         LONGLONG number = 0;
         if (!Note(Attached() ? m_document->GetAttributeInt64(name, &number) : E_FAIL))
             return false;
-        *value = static_cast<int>(static_cast<ULONG>(static_cast<ULONGLONG>(number)));
+        *value = Int32FromFileNumber(number);
         return true;
     }
     bool Colour(const wchar_t* name, DWORD* value)
@@ -529,7 +529,7 @@ HRESULT CLayoutXml::WriteLayout(CXmlDocument* document, IXMLDOMElement* layoutEl
         switch (layout->GetItemTypeAt(i, nullptr)) {
         case kItemText: {
             CaptionInfo caption;
-            hr = GetTextItemRecord(layout, i, &caption) ? WriteCaption(document, parent, caption) : E_FAIL;
+            hr = layout->GetTextItemRecord(i, &caption) ? WriteCaption(document, parent, caption) : E_FAIL;
             break;
         }
         case kItemTrackList: {
@@ -538,19 +538,19 @@ HRESULT CLayoutXml::WriteLayout(CXmlDocument* document, IXMLDOMElement* layoutEl
                 break;
             contentWritten = true;
             ContentInfo content;
-            hr = GetTrackListRecords(layout, 0, &content) ? WriteContent(document, parent, content) : E_FAIL;
+            hr = layout->GetTrackListRecords(0, &content) ? WriteContent(document, parent, content) : E_FAIL;
             break;
         }
         case kItemShape: {
             DecorationInfo decoration;
-            hr = GetShapeItemRecord(layout, i, &decoration) ? WriteDecoration(document, parent, decoration) : E_FAIL;
+            hr = layout->GetShapeItemRecord(i, &decoration) ? WriteDecoration(document, parent, decoration) : E_FAIL;
             break;
         }
         case kItemPicture: {
             wchar_t path[kRecordTextChars];
             RECT box;
             int zOrder = 0;
-            hr = GetImageItemRecord(layout, i, path, &box, &zOrder) ? WriteImage(document, parent, path, box, zOrder)
+            hr = layout->GetImageItemRecord(i, path, &box, &zOrder) ? WriteImage(document, parent, path, box, zOrder)
                                                                    : E_FAIL;
             break;
         }
@@ -579,21 +579,21 @@ HRESULT CLayoutXml::ReadLayout(CXmlDocument* document, IXMLDOMNode* layoutNode, 
             if (name == L"CAPTION") {
                 CaptionInfo caption;
                 if (SUCCEEDED(ReadCaption(document, child, &caption)))
-                    AddTextFromTemplate(layout, &caption);
+                    layout->AddTextFromTemplate(&caption);
             } else if (name == L"CONTENT") {
                 ContentInfo content;
                 if (SUCCEEDED(ReadContent(document, child, &content)))
-                    AddTrackListFromTemplate(layout, &content);
+                    layout->AddTrackListFromTemplate(&content);
             } else if (name == L"DECORATION") {
                 DecorationInfo decoration;
                 if (SUCCEEDED(ReadDecoration(document, child, &decoration)))
-                    AddShapeFromTemplate(layout, &decoration);
+                    layout->AddShapeFromTemplate(&decoration);
             } else if (name == L"IMAGE") {
                 wchar_t path[kRecordTextChars];
                 RECT box;
                 int zOrder = 0;
                 if (SUCCEEDED(ReadImage(document, child, path, &box, &zOrder)))
-                    AddImageFromTemplate(layout, path, &box, zOrder);
+                    layout->AddImageFromTemplate(path, &box, zOrder);
             }
         }
         IXMLDOMNode* next = nullptr;

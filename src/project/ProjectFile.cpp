@@ -112,15 +112,6 @@ HRESULT ReadProjectInt(CXmlDocument& xml, const wchar_t* name, int* value)
     return S_OK;
 }
 
-int Int32FromFileNumber(LONGLONG number)
-{
-    if (number >= INT_MIN && number <= INT_MAX)
-        return static_cast<int>(number);
-    if (number > INT_MAX && number <= static_cast<LONGLONG>(UINT_MAX))
-        return static_cast<int>(static_cast<ULONG>(number)); // the 32-bit unsigned form
-    return number < 0 ? INT_MIN : INT_MAX;
-}
-
 HRESULT ReadProjectIntInRange(CXmlDocument& xml, const wchar_t* name, int min, int max, int* value)
 {
     const HRESULT hr = ReadProjectInt(xml, name, value);

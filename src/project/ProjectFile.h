@@ -44,8 +44,6 @@ void FormatDateText(const SYSTEMTIME& date, wchar_t* buffer, size_t size);
 HRESULT ReadProjectInt(CXmlDocument& xml, const wchar_t* name, int* value);
 // The same, then pulled into min..max.
 HRESULT ReadProjectIntInRange(CXmlDocument& xml, const wchar_t* name, int min, int max, int* value);
-// The 32-bit value of a decimal read as 64 bits, by the same rule.
-int Int32FromFileNumber(LONGLONG number);
 
 // The style attributes of one TITLE, SUBTITLE, DATE or CONTENT element, in the file's order.
 HRESULT WriteStyleAttributes(IXMLDOMElement* element, int pointSize, const TitleStyleSet& styles);

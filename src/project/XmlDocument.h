@@ -152,3 +152,7 @@ HRESULT AppendChildNode(IXMLDOMNode* parent, IXMLDOMNode* child);
 // of negative values) and down to -9223372036854775808, anything beyond fails instead of wrapping. Hexadecimal: leading blanks, an optional sign and "0x", digits; beyond 32 bits fails.
 BOOL ParseDecimal64(const wchar_t* text, LONGLONG* value);
 BOOL ParseHex32(const wchar_t* text, ULONG* value);
+// The 32-bit value of a decimal read as 64 bits: the signed value as it is, the 32-bit unsigned
+// form as its signed value, and anything beyond pulled to the nearest end of the range instead of
+// wrapping.
+int Int32FromFileNumber(LONGLONG number);

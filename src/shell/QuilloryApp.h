@@ -10,7 +10,7 @@
 #include <string>
 
 #include "framework/WinApp.h"
-#include "shell/LabelFlashDriver.h"
+#include "output/LabelFlashDriver.h"
 #include "shell/Lexivane.h"
 #include "shell/SplashDlg.h"
 #include "shell/StartupSupport.h"

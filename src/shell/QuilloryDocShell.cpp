@@ -52,8 +52,15 @@ void CQuilloryDoc::SyncMainFrameStep(int flag)
 
 void CQuilloryDoc::InitLabelFlashDrives()
 {
-    // The application's driver lists its drives when its library is attached; with no
-    // application (or no drives) there is nothing to select.
+    // Without the driver library the program simply offers no LabelFlash drive.
+    CQuilloryApp* app = GetQuilloryApp();
+    if (!app)
+        return;
+    CLabelFlashDriver& driver = app->m_labelFlashDriver;
+    if (FAILED(driver.Open()) || FAILED(driver.EnumDrives()))
+        return;
+    if (driver.GetDriveCount() > 0)
+        driver.SelectDrive(0);
 }
 
 int CQuilloryDoc::ChooseStartingKind() const

@@ -41,7 +41,7 @@ private:
     void FadeIn();
     void StopFadeThread();
 
-    HBITMAP m_hSplashBitmap = nullptr; // owned (the design's bitmap object)
+    HBITMAP m_hSplashBitmap = nullptr; // owned
     int m_nWidth = 400;
     int m_nHeight = 300;
     std::atomic<BOOL> m_bStop{FALSE};

@@ -186,6 +186,14 @@ TEST_F(StartupGuiTest, ProjectHandedOverByWmCopyDataOpensInTheRunningWindow)
               nullptr)
         << "title: " << std::string(WindowText(main).begin(), WindowText(main).end());
     EXPECT_TRUE(CloseProgram(quillory, main));
+
+    // The opened project heads the recent-file list under the program's registry key.
+    wchar_t recent[MAX_PATH] = {};
+    DWORD size = sizeof(recent);
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Vantorel\\Quillory\\Recent File List", L"File1", RRF_RT_REG_SZ,
+                           nullptr, recent, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(lstrcmpiW(recent, project.c_str()), 0);
 }
 
 TEST_F(StartupGuiTest, HandOverFileThatDoesNotExistStartsOnTheFirstStep)

@@ -277,3 +277,20 @@ TEST(ApplicationTest, FileVersionIsEmptyForAProgramWithoutOne)
 }
 
 } // namespace
+
+#include "shell/UpgradeChecker.h"
+
+namespace {
+
+TEST(UpgradeCheckerTest, WithoutItsParserLibraryNothingRuns)
+{
+    TempProgramFolder folder; // no "UlvaneParser.dll" in the program folder
+    CUpgradeChecker checker;
+    EXPECT_EQ(checker.LoadParser(folder.Path()), static_cast<HRESULT>(0xE0AF0002));
+    EXPECT_FALSE(checker.IsParserLoaded());
+    EXPECT_FALSE(checker.IsConnected());
+    EXPECT_TRUE(checker.GetInfo(L"PromotionBanner").empty());
+    EXPECT_TRUE(checker.GetInfo(L"Upgrade").empty());
+}
+
+} // namespace

@@ -82,7 +82,7 @@ double RenderCoverage(CLabelLayout& layout, int size)
             target.top = (size - height) / 2;
             target.bottom = target.top + height;
         }
-        if (layout.GetPageWidth() > 0 && labelrender::Draw(&layout, dc, target, 0)) {
+        if (layout.GetPageWidth() > 0 && labelrender::Draw(layout, dc, target)) {
             GdiFlush();
             const DWORD* p = static_cast<const DWORD*>(bits);
             int marked = 0;

@@ -5,7 +5,6 @@
 #include "ContentFixtures.h"
 #include "support/TestProcess.h"
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "imaging/Picture.h"
 #include "project/ContentManager.h"
 #include "project/LayoutTemplates.h"
@@ -19,20 +18,6 @@
 using content::FileExists;
 
 namespace {
-
-// The layout gains its own template building and background loading with the label rendering;
-// until then the engine's template building is called directly and backgrounds are checked as
-// pictures.
-template <class Layout>
-auto HasBackgroundLoading(Layout* layout, int) -> decltype(layout->LoadBackgroundImage(L"", 0), true)
-{
-    return true;
-}
-template <class Layout>
-bool HasBackgroundLoading(Layout*, long)
-{
-    return false;
-}
 
 std::wstring Theme(const std::wstring& path)
 {
@@ -116,10 +101,8 @@ TEST_F(ContentWalk, EveryKindOffersPapersDesignsAndBackgrounds)
         for (size_t i = 0; i < manager.GetDesigns().size(); ++i) {
             SCOPED_TRACE(qytest::ToUtf8(manager.GetDesigns()[i]));
             manager.SetDesignApplied(FALSE);
-            HRESULT hr = manager.SelectDesign(static_cast<int>(i));
-            if (hr == E_NOTIMPL)
-                hr = LoadFromTemplate(&layout, &layouts);
-            ASSERT_GE(hr, 0);
+            ASSERT_GE(manager.SelectDesign(static_cast<int>(i)), 0);
+            EXPECT_TRUE(manager.IsDesignApplied());
             EXPECT_EQ(manager.GetDesigns()[i], design);
             layout.SetTrackData(&tracks);
             EXPECT_GE(layout.GetItemCount(), 5);
@@ -141,14 +124,25 @@ TEST_F(ContentWalk, EveryKindOffersPapersDesignsAndBackgrounds)
         EXPECT_TRUE(paths[first].empty());
         EXPECT_EQ(static_cast<int>(first + 1 + manager.GetBackgrounds().size()), fixed);
         EXPECT_GE(fixed - first - 1, disc && kind != 5 && kind != 6 ? 5u : 3u);
+        // The shipped thumbnail strip of the kind fits this list, so the gallery uses it.
+        wchar_t strip[64];
+        swprintf(strip, 64, L"Cache%d.jpg", kind);
+        CPicture cache;
+        ASSERT_TRUE(cache.Load((content::Folder(L"backgrounds") + strip).c_str()));
+        if (paths.size() == static_cast<size_t>(fixed)) {
+            EXPECT_EQ(110 * fixed, cache.Width());
+            EXPECT_EQ(110, cache.Height());
+        }
+        for (int i = 0; i < fixed && 110 * i < cache.Width(); ++i) {
+            const DWORD middle = cache.Bits()[55 * cache.Width() + 110 * i + 55];
+            EXPECT_EQ(i > static_cast<int>(first), content::IsMarked(middle)) << "strip cell " << i;
+        }
         for (int i = static_cast<int>(first) + 1; i < fixed; ++i) {
             SCOPED_TRACE(qytest::ToUtf8(paths[i]));
             CPicture picture;
             ASSERT_TRUE(picture.Load(paths[i].c_str(), 300, 300));
             EXPECT_GE(std::min(picture.SourceWidth(), picture.SourceHeight()), 2400);
-            if (HasBackgroundLoading(&layout, 0)) {
-                EXPECT_EQ(0, manager.ApplyBackground(paths[i].c_str()));
-            }
+            EXPECT_EQ(0, manager.ApplyBackground(paths[i].c_str()));
         }
     }
 }

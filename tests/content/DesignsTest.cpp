@@ -5,7 +5,6 @@
 #include "ContentFixtures.h"
 #include "support/TestProcess.h"
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "imaging/Picture.h"
 #include "LabelRender.h"
 #include "project/LayoutTemplates.h"
@@ -127,7 +126,7 @@ TEST(Designs, TheEngineBuildsAndDrawsEveryDesign)
             layout.SetLayoutTemplateManager(&layouts);
             layout.SetPaperTemplateManager(&papers);
             ASSERT_GE(layouts.LoadLayout(name.c_str(), Folder(L"designs").c_str(), nullptr), 0);
-            ASSERT_EQ(0, LoadFromTemplate(&layout, &layouts));
+            ASSERT_EQ(0, layout.LoadFromTemplate());
             layout.SetTrackData(&tracks);
             // Three texts, the track-list blocks and the shapes.
             EXPECT_GE(layout.GetItemCount(), 5);
@@ -173,7 +172,7 @@ TEST(Designs, ThumbnailsShowTheDesignAsTheEngineDrawsIt)
                 layout.SetPaperTemplateManager(&papers);
             }
             ASSERT_GE(layouts.LoadLayout(name.c_str(), Folder(L"designs").c_str(), nullptr), 0);
-            ASSERT_EQ(0, LoadFromTemplate(&layout, &layouts));
+            ASSERT_EQ(0, layout.LoadFromTemplate());
             labelrender::SetSampleAlbum(layout, tracks);
             const double drawn = content::RenderCoverage(layout, labelrender::kThumbSize);
             // The same marks, give or take what JPEG and the inlay's letterbox shift.

@@ -10,7 +10,7 @@ status=0
 # expect_failure DESCRIPTION FILE-PATTERN REASON-PATTERN: run the check on the broken copy.
 expect_failure() {
   local what=$1 file=$2 reason=$3 out
-  out=$(python3 "$work/content/tools/build_content.py" "$work/content" "$work/out" "$work/pairs.txt" 2>&1)
+  out=$("${QY_PYTHON:-python3}" "$work/content/tools/build_content.py" "$work/content" "$work/out" "$work/pairs.txt" 2>&1)
   if [ $? -eq 0 ]; then
     echo "FAIL: $what was accepted"; status=1
   elif ! grep -q -- "$file.*$reason" <<<"$out"; then
@@ -22,7 +22,7 @@ expect_failure() {
 fresh() { rm -rf "$work/content" "$work/out"; cp -r "$src" "$work/content"; }
 
 fresh
-if ! python3 "$work/content/tools/build_content.py" "$work/content" "$work/out" "$work/pairs.txt"; then
+if ! "${QY_PYTHON:-python3}" "$work/content/tools/build_content.py" "$work/content" "$work/out" "$work/pairs.txt"; then
   echo "FAIL: the shipped sources are refused"; exit 1
 fi
 

@@ -1,17 +1,17 @@
-// Shared pieces of the document tests: the settings key, files, and answering message boxes.
+// Shared pieces of the document tests: answering message boxes.
 #pragma once
 #include <windows.h>
 
 #include <string>
 #include <thread>
 
-extern const wchar_t kSettingsKey[]; // "Software\Vantorel\Quillory\2.5" under HKEY_CURRENT_USER
+#include "support/SettingsKey.h"
+#include "support/TestFiles.h"
 
-// Removes the print settings values so that a new document starts from the defaults.
-void ClearPrintSettingsValues();
-
-void WriteUtf8File(const std::wstring& path, const std::string& text);
-std::string ReadFileBytes(const std::wstring& path);
+using qytest::ClearPrintSettingsValues;
+using qytest::kSettingsKey;
+using qytest::ReadFileBytes;
+using qytest::WriteFileBytes;
 
 // The caption the document's message boxes carry in these tests.
 const std::wstring& TestBoxCaption();

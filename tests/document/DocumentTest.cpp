@@ -271,7 +271,7 @@ TEST_F(DocumentWithMainWindowTest, NewDocumentSendsTheWizardToTheFirstStep)
 TEST_F(DocumentWithMainWindowTest, OpeningAProjectSavedAtStepThreeGoesToThatStep)
 {
     const std::wstring path = m_folder.File(L"step3.qyp");
-    WriteUtf8File(path, "<PROJECT version=\"1.0.00\"><APPLICATION step=\"3\"/></PROJECT>");
+    WriteFileBytes(path, "<PROJECT version=\"1.0.00\"><APPLICATION step=\"3\"/></PROJECT>");
     ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
     Pump();
     EXPECT_EQ(1u, g_gotoMessages);

@@ -41,7 +41,7 @@ protected:
     std::wstring WriteHandOver(const std::string& text)
     {
         const std::wstring path = m_folder.File(L"handover.ini");
-        WriteUtf8File(path, text);
+        WriteFileBytes(path, text);
         return path;
     }
     std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }

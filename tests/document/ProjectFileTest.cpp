@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "engine/TextItem.h"
 
 #include <memory>
 
 #include "DocTestSupport.h"
+#include "support/TestLayout.h"
 #include "support/TestProcess.h"
 
 namespace {
@@ -79,7 +79,7 @@ protected:
     std::wstring WriteProject(const std::string& body)
     {
         const std::wstring path = m_folder.File(L"hand.qyp");
-        WriteUtf8File(path, "<?xml version=\"1.0\"?>\r\n<PROJECT version=\"1.0.00\">" + body + "</PROJECT>");
+        WriteFileBytes(path, "<?xml version=\"1.0\"?>\r\n<PROJECT version=\"1.0.00\">" + body + "</PROJECT>");
         return path;
     }
     std::unique_ptr<CQuilloryDoc> m_doc;
@@ -221,7 +221,7 @@ TEST_F(ProjectFileTest, FailedOpenLeavesAFreshJobWithNothingOfTheFile)
         doc.MarkModified();
 
         const std::wstring path = m_folder.File(L"bad.qyp");
-        WriteUtf8File(path, c.text);
+        WriteFileBytes(path, c.text);
         CBoxAnswerer answer(IDOK);
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
         EXPECT_TRUE(answer.Seen());
@@ -274,19 +274,10 @@ TEST_F(ProjectFileTest, TrackElementsBeyondTheLimitAreIgnored)
     EXPECT_STREQ(L"t998", doc.m_Tracks.back().title);
 }
 
-void CreateCanvas(CLabelLayout& layout, int kind)
-{
-    layout.SetLabelKind(kind);
-    ASSERT_EQ(S_OK, layout.InitPageSize(kind));
-    HDC screen = GetDC(nullptr);
-    ASSERT_EQ(S_OK, layout.Create(screen, layout.GetPageWidth(), layout.GetPageHeight(), kind));
-    ReleaseDC(nullptr, screen);
-}
-
 TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)
 {
     CQuilloryDoc& doc = *m_doc;
-    CreateCanvas(doc.m_Layout, kDiscLabel);
+    qytest::CreateLayoutCanvas(doc.m_Layout, kDiscLabel);
     CaptionInfo title;
     title.type = kCaptionTitle;
     title.box.left = -150;
@@ -299,7 +290,7 @@ TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)
     title.font.styles.font.pointSize = 20.0f;
     lstrcpyW(title.text.text, L"Title \u65e5\u672c");
     title.text.curving = kCurveStraight;
-    ASSERT_LE(0, AddTextFromTemplate(&doc.m_Layout, &title));
+    ASSERT_LE(0, doc.m_Layout.AddTextFromTemplate(&title));
     DecorationInfo ring;
     ring.shape = kShapeEllipse;
     ring.color = 0x0000FF;
@@ -308,7 +299,7 @@ TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)
     ring.box.width = 11600;
     ring.box.height = 11600;
     ring.box.zOrder = 1;
-    ASSERT_LE(0, AddShapeFromTemplate(&doc.m_Layout, &ring));
+    ASSERT_LE(0, doc.m_Layout.AddShapeFromTemplate(&ring));
     ASSERT_EQ(2, doc.m_Layout.GetItemCount());
 
     const std::wstring first = m_folder.File(L"layout1.qyp");
@@ -318,7 +309,7 @@ TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)
     EXPECT_NE(std::string::npos, bytes.find("4294967146")); // left -150
 
     CQuilloryDoc reopened;
-    CreateCanvas(reopened.m_Layout, kDiscLabel);
+    qytest::CreateLayoutCanvas(reopened.m_Layout, kDiscLabel);
     ASSERT_EQ(S_OK, reopened.LoadProject(first.c_str()));
     ASSERT_EQ(2, reopened.m_Layout.GetItemCount());
     EXPECT_EQ(kItemText, reopened.m_Layout.GetItemTypeAt(0, nullptr));
@@ -348,26 +339,10 @@ TEST_F(ProjectFileTest, EveryLabelKindIsStoredByItsWord)
     }
 }
 
-TEST_F(ProjectFileTest, DatePartsThatFormNoDateAreWrittenAsTheFirstOf1971)
-{
-    m_doc->m_DateParts = SYSTEMTIME{};
-    const std::wstring path = m_folder.File(L"nodate.qyp");
-    ASSERT_EQ(S_OK, m_doc->SaveProject(path.c_str()));
-    EXPECT_NE(std::string::npos, ReadFileBytes(path).find("SystemTime=\"01/01/1971\""));
-
-    // An empty SystemTime leaves the parts; one that does not parse zeroes them.
-    CQuilloryDoc doc;
-    const SYSTEMTIME today = doc.m_DateParts;
-    ASSERT_EQ(S_OK, doc.LoadProject(WriteProject("<INFORMATION SystemTime=\"\"/>").c_str()));
-    EXPECT_EQ(today.wYear, doc.m_DateParts.wYear);
-    ASSERT_EQ(S_OK, doc.LoadProject(WriteProject("<INFORMATION SystemTime=\"31/02/2024\"/>").c_str()));
-    EXPECT_EQ(0, doc.m_DateParts.wYear);
-}
-
 TEST_F(ProjectFileTest, AFailedSaveSaysSoAndLeavesTheOldFile)
 {
     const std::wstring path = m_folder.File(L"locked.qyp");
-    WriteUtf8File(path, "<PROJECT version=\"1.0.00\"/>");
+    WriteFileBytes(path, "<PROJECT version=\"1.0.00\"/>");
     const std::string before = ReadFileBytes(path);
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
     FillJob(*m_doc);
@@ -384,31 +359,6 @@ TEST_F(ProjectFileTest, AFailedSaveSaysSoAndLeavesTheOldFile)
     // The job itself is as it was.
     EXPECT_EQ(3u, m_doc->m_Tracks.size());
     EXPECT_EQ(-5, m_doc->m_nOffsetX);
-}
-
-TEST(DateText, DayMustExistInItsMonth)
-{
-    struct Case {
-        const wchar_t* text;
-        BOOL parses;
-        WORD day, month, year;
-    };
-    const Case cases[] = {
-        {L"12/5/2008", TRUE, 12, 5, 2008},  {L"29/02/2024", TRUE, 29, 2, 2024}, {L"31/02/2024", FALSE, 0, 0, 0},
-        {L"29/02/2023", FALSE, 0, 0, 0},   {L"31/04/2020", FALSE, 0, 0, 0},   {L"0/1/2024", FALSE, 0, 0, 0},
-        {L"1/13/2024", FALSE, 0, 0, 0},    {L"1/1/1899", FALSE, 0, 0, 0},     {L"May 12", FALSE, 0, 0, 0},
-        {L"12/5", FALSE, 0, 0, 0},         {L"29/02/2000", TRUE, 29, 2, 2000}, {L"29/02/1900", FALSE, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text);
-        SYSTEMTIME date = {};
-        EXPECT_EQ(c.parses, ParseDateText(c.text, &date));
-        if (c.parses) {
-            EXPECT_EQ(c.day, date.wDay);
-            EXPECT_EQ(c.month, date.wMonth);
-            EXPECT_EQ(c.year, date.wYear);
-        }
-    }
 }
 
 } // namespace

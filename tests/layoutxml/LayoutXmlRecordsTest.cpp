@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -300,6 +301,32 @@ TEST_F(LayoutElements, WordsNumbersAndTextsAsTheFormatReadsThem)
     EXPECT_EQ(longText.substr(0, 31), c.font.styles.font.face);
     EXPECT_EQ(0, c.boundary.hole);
     EXPECT_EQ(2, c.boundary.edge);
+}
+
+TEST_F(LayoutElements, CoordinatesBeyond32BitsArePulledIntoRange)
+{
+    struct Case {
+        const char* text;
+        int expected;
+    } const cases[] = {
+        {"5000000000", INT_MAX},             // would wrap to 705032704
+        {"-5000000000", INT_MIN},
+        {"4294967146", -150},                // the 32-bit unsigned form of -150
+        {"18446744073709551466", -150},      // its 64-bit sign extension
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"9223372036854775807", INT_MAX},
+    };
+    for (const Case& c : cases) {
+        IXMLDOMNode* node = Load(std::string("<LAYOUT><DECORATION shape=\"RECTANGLE\" color=\"0x000000\"><BOUNDBOX left=\"") +
+                                 c.text + "\" top=\"1\" width=\"2\" height=\"3\"/></DECORATION></LAYOUT>");
+        ASSERT_NE(nullptr, node) << c.text;
+        DecorationInfo d;
+        CLayoutXml::ReadDecoration(&m_reader, node, &d);
+        node->Release();
+        EXPECT_EQ(c.expected, d.box.left) << c.text;
+        EXPECT_EQ(1, d.box.top) << c.text;
+    }
 }
 
 TEST_F(LayoutElements, ContentKeepsFourOfEachAndTheRestIsSkipped)

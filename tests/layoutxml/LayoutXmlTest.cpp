@@ -1,12 +1,12 @@
 // The LAYOUT section written from a real label layout and read back into a fresh one.
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "engine/TextItem.h"
 #include "engine/TrackListItem.h"
 #include "project/LayoutTemplates.h"
 #include "project/LayoutXml.h"
 #include "project/XmlDocument.h"
+#include "support/TestLayout.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -26,39 +26,12 @@ std::wstring TempFolder()
     return temp;
 }
 
-// A 16 x 8 pixel BMP file.
+// A 16 x 8 pixel BMP file in the temporary folder.
 std::wstring WritePicture(const std::wstring& name)
 {
-    const int width = 16, height = 8;
-    std::vector<DWORD> pixels(width * height, 0x00336699);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
     const std::wstring path = TempFolder() + name;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(h, &file, sizeof(file), &written, nullptr);
-    WriteFile(h, &info, sizeof(info), &written, nullptr);
-    WriteFile(h, pixels.data(), static_cast<DWORD>(pixels.size() * 4), &written, nullptr);
-    CloseHandle(h);
+    qytest::WriteTestPicture(path);
     return path;
-}
-
-void MakeLayout(CLabelLayout& layout, int kind = kDiscLabel)
-{
-    layout.SetLabelKind(kind);
-    ASSERT_EQ(S_OK, layout.InitPageSize(kind));
-    HDC screen = GetDC(nullptr);
-    ASSERT_EQ(S_OK, layout.Create(screen, layout.GetPageWidth(), layout.GetPageHeight(), kind));
-    ReleaseDC(nullptr, screen);
 }
 
 TitleStyleSet Styles(COLORREF face, float height, int align, BOOL shadow)
@@ -95,7 +68,7 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
     title.margin.lineSpacing = 100;
     title.boundary.hole = 1;
     title.boundary.edge = 2;
-    ASSERT_EQ(1, AddTextFromTemplate(&layout, &title));
+    ASSERT_EQ(1, layout.AddTextFromTemplate(&title));
 
     CaptionInfo curved = title;
     curved.type = kCaptionArtist;
@@ -109,7 +82,7 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
     curved.text.curving = kCurveArc;
     wcscpy(curved.text.text, L"Around the disc");
     curved.font.styles = Styles(0x0000FF00, 14.0f, kHostAlignLeft, FALSE);
-    ASSERT_EQ(2, AddTextFromTemplate(&layout, &curved));
+    ASSERT_EQ(2, layout.AddTextFromTemplate(&curved));
 
     DecorationInfo ring;
     ring.shape = kShapeEllipse;
@@ -119,10 +92,10 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
     ring.box.width = 11600;
     ring.box.height = 11600;
     ring.box.zOrder = 2;
-    ASSERT_EQ(3, AddShapeFromTemplate(&layout, &ring));
+    ASSERT_EQ(3, layout.AddShapeFromTemplate(&ring));
 
     RECT pictureBox = {3000, 3000, 5000, 4000};
-    ASSERT_EQ(4, AddImageFromTemplate(&layout, picture.c_str(), &pictureBox, 3));
+    ASSERT_EQ(4, layout.AddImageFromTemplate(picture.c_str(), &pictureBox, 3));
 
     ContentInfo tracks;
     tracks.loading = 1;
@@ -149,7 +122,7 @@ void FillLayout(CLabelLayout& layout, const std::wstring& picture)
         tracks.boxes[i].valign = 1;
         tracks.fonts[i].styles = Styles(0x00404040, 9.0f, kHostAlignLeft, FALSE);
     }
-    ASSERT_EQ(6, AddTrackListFromTemplate(&layout, &tracks));
+    ASSERT_EQ(6, layout.AddTrackListFromTemplate(&tracks));
 }
 
 std::string WriteSection(CLabelLayout& layout, HRESULT* result = nullptr)
@@ -252,7 +225,7 @@ protected:
 TEST_F(LayoutSection, WrittenReadAndWrittenAgainGivesTheSameBytes)
 {
     CLabelLayout first;
-    MakeLayout(first);
+    qytest::CreateLayoutCanvas(first, kDiscLabel);
     FillLayout(first, m_picture);
     ASSERT_EQ(6, first.GetItemCount());
     first.RenumberZOrder();
@@ -267,7 +240,7 @@ TEST_F(LayoutSection, WrittenReadAndWrittenAgainGivesTheSameBytes)
     EXPECT_NE(std::string::npos, bytes.find("<DECORATION shape=\"ELLIPSE\" color=\"0x0000ff\">")) << bytes;
 
     CLabelLayout second;
-    MakeLayout(second);
+    qytest::CreateLayoutCanvas(second, kDiscLabel);
     ASSERT_GE(ReadSection(bytes, second), 0);
     ASSERT_EQ(first.GetItemCount(), second.GetItemCount());
     EXPECT_EQ(2, second.GetTrackListBlockCount());
@@ -329,7 +302,7 @@ TEST_F(LayoutSection, WrittenReadAndWrittenAgainGivesTheSameBytes)
 TEST_F(LayoutSection, WritingStopsAtTheFirstFailingItem)
 {
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     FillLayout(layout, m_picture);
     layout.InsertItem(new CForeignItem, 0); // between the two texts
     HRESULT hr = S_OK;
@@ -348,12 +321,12 @@ TEST_F(LayoutSection, WritingStopsAtTheFirstFailingItem)
 TEST_F(LayoutSection, EmptyLayoutWritesNothingAndEmptySectionClearsTheLayout)
 {
     CLabelLayout empty;
-    MakeLayout(empty);
+    qytest::CreateLayoutCanvas(empty, kDiscLabel);
     const std::string bytes = WriteSection(empty);
     EXPECT_EQ(std::string::npos, bytes.find("<CAPTION"));
 
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     FillLayout(layout, m_picture);
     EXPECT_GE(ReadSection("<LAYOUT/>", layout), 0);
     EXPECT_EQ(0, layout.GetItemCount());
@@ -374,7 +347,7 @@ TEST_F(LayoutSection, ReadingSkipsWhatCannotBeReadAndGoesOn)
         "<IMAGE background=\"" + path + "\"><BOUNDBOX width=\"100\" height=\"50\"/></IMAGE>"
         "<CAPTION type=\"TITLE\"/><CAPTION type=\"TITLE\"/><CAPTION type=\"TITLE\"/></LAYOUT>";
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     ASSERT_GE(ReadSection(section, layout), 0);
     // 4 titles, the second CONTENT's two boxes before the empty one, two pictures.
     ASSERT_EQ(8, layout.GetItemCount());
@@ -398,7 +371,7 @@ TEST_F(LayoutSection, PictureThatCannotLoadIsReportedAndSkipped)
         "<LAYOUT><IMAGE background=\"C:\\missing\\gone.jpg\"><BOUNDBOX width=\"100\" height=\"50\"/></IMAGE>"
         "<CAPTION type=\"\"><BOUNDBOX width=\"10\" height=\"10\"/></CAPTION></LAYOUT>";
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     MessageBoxWatcher watcher;
     ASSERT_GE(ReadSection(section, layout), 0);
     const std::vector<std::wstring> texts = watcher.Texts();
@@ -412,28 +385,28 @@ TEST_F(LayoutSection, PictureThatCannotLoadIsReportedAndSkipped)
 TEST(LayoutRecordsExchange, RecordsOfItemsOfOtherKindsAreRefused)
 {
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     DecorationInfo shape;
     shape.shape = kShapeRectangle;
     shape.box.width = 10;
     shape.box.height = 10;
-    ASSERT_EQ(1, AddShapeFromTemplate(&layout, &shape));
+    ASSERT_EQ(1, layout.AddShapeFromTemplate(&shape));
     CaptionInfo caption;
     wchar_t path[kRecordTextChars];
     RECT box;
     int z = 0;
-    EXPECT_FALSE(GetTextItemRecord(&layout, 0, &caption));
-    EXPECT_FALSE(GetImageItemRecord(&layout, 0, path, &box, &z));
-    EXPECT_FALSE(GetShapeItemRecord(&layout, 1, &shape));
-    EXPECT_TRUE(GetShapeItemRecord(&layout, 0, &shape));
+    EXPECT_FALSE(layout.GetTextItemRecord(0, &caption));
+    EXPECT_FALSE(layout.GetImageItemRecord(0, path, &box, &z));
+    EXPECT_FALSE(layout.GetShapeItemRecord(1, &shape));
+    EXPECT_TRUE(layout.GetShapeItemRecord(0, &shape));
     EXPECT_EQ(-1, layout.GetItemAt(0)->GetId()); // shapes get no id
-    EXPECT_EQ(-1, AddTextFromTemplate(&layout, nullptr));
+    EXPECT_EQ(-1, layout.AddTextFromTemplate(nullptr));
 }
 
 TEST(LayoutRecordsExchange, TrackListSlotWithoutItsItemIsWrittenAsOneByOne)
 {
     CLabelLayout layout;
-    MakeLayout(layout);
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
     ContentInfo content;
     content.fields[0].type = 2;
     for (int i = 0; i < 3; ++i) {
@@ -441,10 +414,10 @@ TEST(LayoutRecordsExchange, TrackListSlotWithoutItsItemIsWrittenAsOneByOne)
         content.boxes[i].width = 50;
         content.boxes[i].height = 40;
     }
-    ASSERT_EQ(3, AddTrackListFromTemplate(&layout, &content));
+    ASSERT_EQ(3, layout.AddTrackListFromTemplate(&content));
     EXPECT_EQ(3, layout.GetTrackListBlockCount());
     ContentInfo record;
-    ASSERT_TRUE(GetTrackListRecords(&layout, 0, &record));
+    ASSERT_TRUE(layout.GetTrackListRecords(0, &record));
     EXPECT_EQ(100, record.boxes[1].left);
     EXPECT_EQ(50, record.boxes[1].width);
     EXPECT_EQ(2, record.fields[0].type);
@@ -452,7 +425,7 @@ TEST(LayoutRecordsExchange, TrackListSlotWithoutItsItemIsWrittenAsOneByOne)
     EXPECT_TRUE(record.boxes[3].IsEmpty());
     // A layout whose block count says more than its items hold.
     layout.SetTrackListBlockCount(4);
-    ASSERT_TRUE(GetTrackListRecords(&layout, 0, &record));
+    ASSERT_TRUE(layout.GetTrackListRecords(0, &record));
     EXPECT_EQ(1, record.boxes[3].width);
     EXPECT_EQ(1, record.boxes[3].height);
 }
@@ -489,8 +462,9 @@ TEST(LayoutRecordsExchange, DesignBuildsTheLayout)
 
     CLabelLayout layout;
     layout.SetLabelKind(kDiscLabel);
-    EXPECT_EQ(E_FAIL, LoadFromTemplate(&layout, nullptr));
-    ASSERT_EQ(S_OK, LoadFromTemplate(&layout, &templates));
+    EXPECT_EQ(E_FAIL, layout.LoadFromTemplate()); // no template manager yet
+    layout.SetLayoutTemplateManager(&templates);
+    ASSERT_EQ(S_OK, layout.LoadFromTemplate());
     ASSERT_EQ(5, layout.GetItemCount());
     EXPECT_EQ(1, layout.GetStyleKindCount(kStyleTitle));
     EXPECT_EQ(0, layout.GetStyleKindCount(kStyleArtist));
@@ -503,13 +477,13 @@ TEST(LayoutRecordsExchange, DesignBuildsTheLayout)
     ASSERT_EQ(kItemText, title->GetType());
     TitleStyleSet styles;
     CaptionInfo record;
-    ASSERT_TRUE(GetTextItemRecord(&layout, 3, &record));
+    ASSERT_TRUE(layout.GetTextItemRecord(3, &record));
     styles = record.font.styles;
     EXPECT_TRUE(styles.shadow.enabled); // design captions always cast a shadow
     EXPECT_EQ(30.0f, styles.font.pointSize);
     EXPECT_EQ(kHostAlignRight, styles.paragraph.horizontalAlign);
     ContentInfo content;
-    ASSERT_TRUE(GetTrackListRecords(&layout, 0, &content));
+    ASSERT_TRUE(layout.GetTrackListRecords(0, &content));
     EXPECT_EQ(9.0f, content.fonts[0].styles.font.pointSize);
     EXPECT_EQ(9.0f, content.fonts[1].styles.font.pointSize);
 }

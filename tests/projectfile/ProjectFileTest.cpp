@@ -1,12 +1,15 @@
 // Whole projects saved, reopened and saved again through the document, and broken files opened.
 #include "engine/LabelLayout.h"
+#include "project/LayoutRecords.h"
 #include "engine/LayoutItem.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "project/ProjectFile.h"
 #include "project/QuilloryDoc.h"
 #include "project/SystemHelpers.h"
 #include "project/XmlDocument.h"
 #include "shell/Resource.h"
+#include "support/SettingsKey.h"
+#include "support/TestFiles.h"
+#include "support/TestLayout.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,102 +23,12 @@
 
 namespace {
 
-const wchar_t kSettingsKey[] = L"Software\\Vantorel\\Quillory\\2.5";
+using qytest::ReadFileBytes;
+using qytest::WriteFileBytes;
 
 // Documents read the per-user print settings when made and write them when destroyed: the
 // user's own values are put back when the program ends.
-class SettingsKeeper : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        HKEY key = nullptr;
-        m_existed = RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
-        if (!m_existed)
-            return;
-        for (DWORD i = 0;; ++i) {
-            wchar_t name[256];
-            DWORD nameChars = 256;
-            BYTE data[4096];
-            DWORD bytes = sizeof(data);
-            DWORD type = 0;
-            if (RegEnumValueW(key, i, name, &nameChars, nullptr, &type, data, &bytes) != ERROR_SUCCESS)
-                break;
-            m_values.push_back({name, type, std::vector<BYTE>(data, data + bytes)});
-        }
-        RegCloseKey(key);
-    }
-    void TearDown() override
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-            std::vector<std::wstring> names;
-            for (DWORD i = 0;; ++i) {
-                wchar_t name[256];
-                DWORD nameChars = 256;
-                if (RegEnumValueW(key, i, name, &nameChars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                    break;
-                names.push_back(name);
-            }
-            for (const std::wstring& name : names)
-                RegDeleteValueW(key, name.c_str());
-            for (const Value& value : m_values)
-                RegSetValueExW(key, value.name.c_str(), 0, value.type, value.data.data(),
-                               static_cast<DWORD>(value.data.size()));
-            RegCloseKey(key);
-        }
-        if (!m_existed)
-            RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
-    }
-
-private:
-    struct Value {
-        std::wstring name;
-        DWORD type;
-        std::vector<BYTE> data;
-    };
-    bool m_existed = false;
-    std::vector<Value> m_values;
-};
-
-testing::Environment* const g_keeper = testing::AddGlobalTestEnvironment(new SettingsKeeper);
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(h, buffer, sizeof(buffer), &read, nullptr) && read)
-        bytes.append(buffer, read);
-    CloseHandle(h);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    DWORD written = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
+testing::Environment* const g_keeper = testing::AddGlobalTestEnvironment(new qytest::SettingsKeyKeeper);
 
 size_t Count(const std::string& text, const std::string& word)
 {
@@ -123,28 +36,6 @@ size_t Count(const std::string& text, const std::string& word)
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
         ++n;
     return n;
-}
-
-// A 16 x 8 pixel BMP file.
-void WritePicture(const std::wstring& path)
-{
-    const int width = 16, height = 8;
-    std::vector<DWORD> pixels(width * height, 0x00336699);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    bytes.append(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4);
-    WriteBytes(path, bytes);
 }
 
 // Closes the message boxes of this process and keeps their texts.
@@ -214,11 +105,9 @@ TitleStyleSet Styles(int seed)
 // Straight (and on disc labels curved) texts, a decoration, a picture and a track list.
 void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
 {
-    layout.SetLabelKind(kind);
-    ASSERT_EQ(S_OK, layout.InitPageSize(kind));
-    HDC screen = GetDC(nullptr);
-    ASSERT_EQ(S_OK, layout.Create(screen, layout.GetPageWidth(), layout.GetPageHeight(), kind));
-    ReleaseDC(nullptr, screen);
+    qytest::CreateLayoutCanvas(layout, kind);
+    if (testing::Test::HasFatalFailure())
+        return;
 
     CaptionInfo title;
     title.type = kCaptionTitle;
@@ -233,7 +122,7 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
     title.margin.lineSpacing = 100;
     title.boundary.hole = 1;
     title.boundary.edge = 2;
-    ASSERT_LE(0, AddTextFromTemplate(&layout, &title));
+    ASSERT_LE(0, layout.AddTextFromTemplate(&title));
 
     if (IsDiscShapedKind(kind)) {
         CaptionInfo curved = title;
@@ -247,7 +136,7 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
         curved.text.curving = kCurveArc;
         wcscpy(curved.text.text, L"Around the disc");
         curved.font.styles = Styles(4);
-        ASSERT_LE(0, AddTextFromTemplate(&layout, &curved));
+        ASSERT_LE(0, layout.AddTextFromTemplate(&curved));
     }
 
     DecorationInfo ring;
@@ -258,10 +147,10 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
     ring.box.width = 8000;
     ring.box.height = 8000;
     ring.box.zOrder = 2;
-    ASSERT_LE(0, AddShapeFromTemplate(&layout, &ring));
+    ASSERT_LE(0, layout.AddShapeFromTemplate(&ring));
 
     RECT pictureBox = {3000, 3000, 5000, 4000};
-    ASSERT_LE(0, AddImageFromTemplate(&layout, picture.c_str(), &pictureBox, 3));
+    ASSERT_LE(0, layout.AddImageFromTemplate(picture.c_str(), &pictureBox, 3));
 
     ContentInfo tracks;
     tracks.loading = 1;
@@ -284,7 +173,7 @@ void FillLayout(CLabelLayout& layout, int kind, const std::wstring& picture)
     tracks.boxes[0].align = 1;
     tracks.boxes[0].valign = 1;
     tracks.fonts[0].styles = Styles(7);
-    ASSERT_LE(0, AddTrackListFromTemplate(&layout, &tracks));
+    ASSERT_LE(0, layout.AddTrackListFromTemplate(&tracks));
     layout.RenumberZOrder();
 }
 
@@ -394,12 +283,12 @@ protected:
     void SetUp() override
     {
         m_picture = m_folder.File(L"picture.bmp");
-        WritePicture(m_picture);
+        qytest::WriteTestPicture(m_picture);
     }
     std::wstring Write(const std::wstring& name, const std::string& body)
     {
         const std::wstring path = m_folder.File(name);
-        WriteBytes(path, "<?xml version=\"1.0\"?>\r\n<PROJECT version=\"1.0.00\">" + body + "</PROJECT>");
+        WriteFileBytes(path, "<?xml version=\"1.0\"?>\r\n<PROJECT version=\"1.0.00\">" + body + "</PROJECT>");
         return path;
     }
     qytest::TempFolder m_folder;
@@ -422,7 +311,7 @@ TEST_F(ProjectFile, RichProjectOfEveryKindSurvivesSaveReopenSave)
 
         const std::wstring first = m_folder.File(L"first.qyp");
         ASSERT_EQ(S_OK, doc->SaveProject(first.c_str()));
-        const std::string bytes = ReadBytes(first);
+        const std::string bytes = ReadFileBytes(first);
         EXPECT_NE(std::string::npos, bytes.find("<PROJECT version=\"1.0.00\">")) << bytes;
         EXPECT_NE(std::string::npos, bytes.find(std::string("printout=\"") + words[kind] + "\""));
         EXPECT_NE(std::string::npos, bytes.find("x_offset=\"18446744073709551611\""));
@@ -449,22 +338,17 @@ TEST_F(ProjectFile, RichProjectOfEveryKindSurvivesSaveReopenSave)
         EXPECT_LT(bytes.rfind("<DATE "), bytes.find("<CONTENT ", bytes.find("<FONT")));
 
         auto reopened = std::make_unique<CQuilloryDoc>();
-        reopened->m_Layout.SetLabelKind(kind);
-        ASSERT_EQ(S_OK, reopened->m_Layout.InitPageSize(kind));
-        HDC screen = GetDC(nullptr);
-        ASSERT_EQ(S_OK, reopened->m_Layout.Create(screen, reopened->m_Layout.GetPageWidth(),
-                                                  reopened->m_Layout.GetPageHeight(), kind));
-        ReleaseDC(nullptr, screen);
+        ASSERT_NO_FATAL_FAILURE(qytest::CreateLayoutCanvas(reopened->m_Layout, kind));
         ASSERT_EQ(S_OK, reopened->LoadProject(first.c_str()));
         ExpectSameJob(*doc, *reopened);
         EXPECT_TRUE(reopened->m_Layout.IsModified());
 
         const std::wstring second = m_folder.File(L"second.qyp");
         ASSERT_EQ(S_OK, reopened->SaveProject(second.c_str()));
-        EXPECT_EQ(bytes, ReadBytes(second));
+        EXPECT_EQ(bytes, ReadFileBytes(second));
     }
     // Nothing but the two projects and the picture is left in the folder.
-    EXPECT_EQ(3u, FilesIn(m_folder.Path()).size());
+    EXPECT_EQ(3u, qytest::FilesIn(m_folder.Path()).size());
 }
 
 TEST_F(ProjectFile, HandMadeFormsReadBack)
@@ -577,7 +461,7 @@ TEST_F(ProjectFile, DatePartsFollowTheSystemTimeText)
     doc.m_DateParts = SYSTEMTIME{};
     const std::wstring path = m_folder.File(L"zero.qyp");
     ASSERT_EQ(S_OK, doc.SaveProject(path.c_str()));
-    EXPECT_NE(std::string::npos, ReadBytes(path).find("SystemTime=\"01/01/1971\""));
+    EXPECT_NE(std::string::npos, ReadFileBytes(path).find("SystemTime=\"01/01/1971\""));
 }
 
 TEST_F(ProjectFile, FourTitleStylesRefuseTheFileAndLeaveNothingOfIt)
@@ -627,7 +511,7 @@ TEST_F(ProjectFile, TruncatedOrGarbledFilesFailWithTheOpenMessageAndLeaveAFreshJ
         FillLayout(doc.m_Layout, kInlay, m_picture);
         const std::wstring path = m_folder.File(L"good.qyp");
         ASSERT_EQ(S_OK, doc.SaveProject(path.c_str()));
-        good = ReadBytes(path);
+        good = ReadFileBytes(path);
     }
     std::vector<std::pair<std::string, std::string>> cases;
     for (size_t cut : {size_t(0), size_t(1), size_t(30), good.size() / 4, good.size() / 2, good.find("<TRACK") + 9,
@@ -653,7 +537,7 @@ TEST_F(ProjectFile, TruncatedOrGarbledFilesFailWithTheOpenMessageAndLeaveAFreshJ
         wcscpy(doc.m_szPaperName, L"Paper");
         doc.MarkModified();
         const std::wstring path = m_folder.File(L"bad.qyp");
-        WriteBytes(path, c.second);
+        WriteFileBytes(path, c.second);
         MessageBoxWatcher watcher;
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
         const std::vector<std::wstring> texts = watcher.Texts();
@@ -681,14 +565,14 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileByteIdentical)
     FillLayout(doc.m_Layout, kDiscLabel, m_picture);
     const std::wstring path = m_folder.File(L"old.qyp");
     const std::string old = "<?xml version=\"1.0\"?>\r\n<PROJECT version=\"1.0.00\"><APPLICATION step=\"1\"/></PROJECT>\r\n";
-    WriteBytes(path, old);
+    WriteFileBytes(path, old);
 
     // Read-only: refused, and nothing left beside it.
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(FAILED(doc.SaveProject(path.c_str())));
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(old, ReadBytes(path));
-    EXPECT_EQ(2u, FilesIn(m_folder.Path()).size()); // the project and the picture
+    EXPECT_EQ(old, ReadFileBytes(path));
+    EXPECT_EQ(2u, qytest::FilesIn(m_folder.Path()).size()); // the project and the picture
 
     // A layout that cannot be written: the save ends before anything reaches the disk.
     class CForeignItem : public CLayoutItem {
@@ -697,8 +581,8 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileByteIdentical)
     };
     doc.m_Layout.InsertItem(new CForeignItem, 0);
     EXPECT_TRUE(FAILED(doc.SaveProject(path.c_str())));
-    EXPECT_EQ(old, ReadBytes(path));
-    EXPECT_EQ(2u, FilesIn(m_folder.Path()).size());
+    EXPECT_EQ(old, ReadFileBytes(path));
+    EXPECT_EQ(2u, qytest::FilesIn(m_folder.Path()).size());
 
     // A folder that does not exist.
     EXPECT_TRUE(FAILED(doc.SaveProject(m_folder.File(L"missing\\new.qyp").c_str())));

@@ -16,6 +16,7 @@ TEST(ProjectForms, ParseDateTextTable)
         int day, month, year;
     } cases[] = {
         {L"31/12/2024", true, 31, 12, 2024},
+        {L"12/5/2008", true, 12, 5, 2008},
         {L"1/1/1900", true, 1, 1, 1900},
         {L"01/02/2003", true, 1, 2, 2003},
         {L" 7 / 3 / 2010 ", true, 7, 3, 2010},
@@ -29,6 +30,7 @@ TEST(ProjectForms, ParseDateTextTable)
         {L"31/06/2024", false},
         {L"31/09/2024", false},
         {L"31/11/2024", false},
+        {L"31/04/2020", false},
         {L"30/11/2024", true, 30, 11, 2024},
         {L"0/1/2024", false},
         {L"1/0/2024", false},
@@ -37,6 +39,8 @@ TEST(ProjectForms, ParseDateTextTable)
         {L"1/1/1899", false},
         {L"1/1/10000", false},
         {L"1/1", false},
+        {L"12/5", false},
+        {L"May 12", false},
         {L"1/1/", false},
         {L"//", false},
         {L"", false},

@@ -1,8 +1,9 @@
 // The design snapshot: a 378 x 378 PNG of a rendered area, masked from a caller's folder.
 #include "engine/DesignSnapshot.h"
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
+#include "project/LayoutRecords.h"
 #include "imaging/Picture.h"
+#include "support/TestFiles.h"
 #include "support/TestImage.h"
 
 #include <gtest/gtest.h>
@@ -21,42 +22,9 @@ std::wstring TempFolder()
     return temp;
 }
 
-std::vector<std::wstring> FilesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(h, buffer, sizeof(buffer), &read, nullptr) && read)
-        bytes.append(buffer, read);
-    CloseHandle(h);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
-}
+using qytest::FilesIn;
+using qytest::ReadFileBytes;
+using qytest::WriteFileBytes;
 
 void RemoveTree(const std::wstring& folder)
 {
@@ -262,19 +230,19 @@ TEST_F(Snapshot, FailuresAreReportedAndLeaveTheOldFile)
     RenderedLabel label;
     const std::wstring path = m_out + L"\\old.png";
     const std::string old = "not really a picture";
-    WriteBytes(path, old);
+    WriteFileBytes(path, old);
 
     // A caller folder without its "transparent" picture.
     const std::wstring caller = MakeCallerFolder(false);
     EXPECT_NE(S_OK, SaveDesignSnapshot(label.Dc(), label.Area(), caller.c_str(), path.c_str()));
-    EXPECT_EQ(old, ReadBytes(path));
+    EXPECT_EQ(old, ReadFileBytes(path));
     // An empty area.
     EXPECT_EQ(E_INVALIDARG, SaveDesignSnapshot(label.Dc(), RECT{300, 200, 300, 900}, nullptr, path.c_str()));
-    EXPECT_EQ(old, ReadBytes(path));
+    EXPECT_EQ(old, ReadFileBytes(path));
     // A read-only target.
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(FAILED(SaveDesignSnapshot(label.Dc(), label.Area(), nullptr, path.c_str())));
-    EXPECT_EQ(old, ReadBytes(path));
+    EXPECT_EQ(old, ReadFileBytes(path));
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(std::vector<std::wstring>{L"old.png"}, FilesIn(m_out));
 
@@ -308,7 +276,7 @@ TEST_F(Snapshot, RenderedDiscDesignGivesA378PictureOfTheDisc)
     square.color = 0xFF0000;
     square.box.width = 12000;
     square.box.height = 12000;
-    ASSERT_LE(0, AddShapeFromTemplate(&layout, &square));
+    ASSERT_LE(0, layout.AddShapeFromTemplate(&square));
 
     // The label rendered into a 600 x 600 area at (150, 90) of a green picture.
     HDC dc = CreateCompatibleDC(screen);

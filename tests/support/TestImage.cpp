@@ -1,9 +1,14 @@
 #include "TestImage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <gdiplus.h>
+
+#include "imaging/Picture.h"
+#include "project/SystemHelpers.h"
 
 namespace qytest {
 
@@ -75,8 +80,9 @@ bool TestImage::SavePng(const std::wstring& path) const
 {
     if (Empty() || !StartGdiplus())
         return false;
-    // The PNG encoder's class id.
-    static const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    CLSID png;
+    if (GetEncoderClsid(L"image/png", &png) < 0)
+        return false;
     Gdiplus::Bitmap bitmap(m_width, m_height, m_width * 4, PixelFormat32bppARGB,
                            reinterpret_cast<BYTE*>(const_cast<uint32_t*>(m_pixels.data())));
     return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
@@ -106,6 +112,37 @@ bool TestImage::LoadPng(const std::wstring& path, TestImage& image)
     return true;
 }
 
+bool WriteBmp(const std::wstring& path, int width, int height, const std::function<COLORREF(int, int)>& colour)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file)
+        return false;
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER fileHeader = {};
+    BITMAPINFOHEADER info = {};
+    fileHeader.bfType = 0x4D42;
+    fileHeader.bfOffBits = sizeof(fileHeader) + sizeof(info);
+    fileHeader.bfSize = fileHeader.bfOffBits + static_cast<DWORD>(stride) * height;
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = -height; // top-down, so rows go out in order
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    bool ok = fwrite(&fileHeader, sizeof(fileHeader), 1, file) == 1 && fwrite(&info, sizeof(info), 1, file) == 1;
+    std::vector<BYTE> row(stride, 0);
+    for (int y = 0; ok && y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colour(x, y);
+            row[x * 3] = GetBValue(c);
+            row[x * 3 + 1] = GetGValue(c);
+            row[x * 3 + 2] = GetRValue(c);
+        }
+        ok = fwrite(row.data(), stride, 1, file) == 1;
+    }
+    return fclose(file) == 0 && ok;
+}
+
 TestImage CaptureScreen(const RECT& area)
 {
     const int width = area.right - area.left, height = area.bottom - area.top;
@@ -114,15 +151,8 @@ TestImage CaptureScreen(const RECT& area)
     TestImage image(width, height);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIB32(screen, width, height, &bits);
     bool ok = false;
     if (bitmap) {
         HGDIOBJ old = SelectObject(memory, bitmap);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ private:
     int m_height = 0;
     std::vector<uint32_t> m_pixels;
 };
+
+// A 24-bit BMP written row by row (never held in memory), colour(x, y) per pixel.
+bool WriteBmp(const std::wstring& path, int width, int height, const std::function<COLORREF(int, int)>& colour);
+inline bool WriteSolidBmp(const std::wstring& path, int width, int height, COLORREF colour)
+{
+    return WriteBmp(path, width, height, [colour](int, int) { return colour; });
+}
 
 // BitBlt from the screen DC (PrintWindow captures blank under Wine).
 TestImage CaptureScreen(const RECT& area);

@@ -7,23 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "support/TestProcess.h"
 
 namespace {
 
 std::set<std::wstring> FilesIn(const std::wstring& folder)
 {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L".."))
-            names.insert(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
+    const std::vector<std::wstring> names = qytest::FolderEntries(folder);
+    return std::set<std::wstring>(names.begin(), names.end());
 }
 
 void WriteTextFile(const std::wstring& path, const char* text)

@@ -295,7 +295,6 @@ TEST(LayoutTemplates, DesignAndBackgroundIndexes)
 }
 
 #include "engine/LabelLayout.h"
-#include "engine/LayoutRecordsExchange.h"
 #include "engine/TextItem.h"
 
 TEST(LayoutTemplates, DesignBuildsALayoutThatShowsTheDocumentsTexts)
@@ -307,7 +306,7 @@ TEST(LayoutTemplates, DesignBuildsALayoutThatShowsTheDocumentsTexts)
     CLabelLayout layout;
     layout.SetLabelKind(kDiscLabel);
     layout.SetLayoutTemplateManager(&designs);
-    ASSERT_EQ(0, LoadFromTemplate(&layout, &designs));
+    ASSERT_EQ(0, layout.LoadFromTemplate());
 
     ASSERT_TRUE(layout.SetFieldText(L"Night Drive", 1));
     ASSERT_TRUE(layout.SetFieldText(L"The Quill Band", 2));

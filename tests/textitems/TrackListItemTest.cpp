@@ -300,6 +300,30 @@ TEST(TrackColumns, DrawingAtAnotherScaleKeepsTheBlockInPlace)
     EXPECT_NEAR(item->GetBox().bottom, atPage.bottom, 2);
 }
 
+TEST(TrackColumns, RedrawsAtPageScaleLeaveTheBlockInPlace)
+{
+    // Every copy of a print and every page-size redraw writes the box back from pixels: the
+    // block must not creep up by a pixel each time.
+    for (int breakRule : {kBreakByRow, kBreakByNature}) {
+        for (LONG top : {3000, 3049, 3400, 3450, 5123}) {
+            SCOPED_TRACE(testing::Message() << "break " << breakRule << ", top " << top);
+            TrackCanvas c;
+            ASSERT_TRUE(c.ok);
+            const TrackList tracks = Tracks(4);
+            CTrackListItem* item = c.Add(0, {1500, top, 10500, top + 3000}, 10, breakRule);
+            c.layout.SetTrackData(&tracks);
+            item->Draw(c.Dc());
+            const LONG inkTop = c.Ink(kWhite).top;
+            for (int i = 0; i < 20; ++i) {
+                c.Fill(kWhite);
+                item->Draw(c.Dc());
+            }
+            EXPECT_EQ(item->GetBox().top, top);
+            EXPECT_EQ(c.Ink(kWhite).top, inkTop);
+        }
+    }
+}
+
 TEST(TrackParagraph, TracksFlowAsOneText)
 {
     TrackCanvas c;

@@ -79,7 +79,7 @@ TEST_F(QyScrambleTool, ScramblesAndUnscramblesAFile)
     EXPECT_EQ(expected, ReadFileBytes(PathOf(L"Back.xml")));
     ASSERT_EQ(0u, RunTool(L"unscramble \"" + PathOf(L"Back.xml") + L"\" \"" + PathOf(L"Back.xml") + L"\"").exitCode);
     EXPECT_EQ(plain, ReadFileBytes(PathOf(L"Back.xml")));
-    EXPECT_EQ(3u, ListFolder(Folder()).size());
+    EXPECT_EQ(3u, FolderEntries(Folder()).size());
 }
 
 TEST_F(QyScrambleTool, BadUseGivesUsageAndFailure)

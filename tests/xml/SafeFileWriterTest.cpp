@@ -19,7 +19,7 @@ TEST_F(SafeFileWriter, WriteThatStopsMidwayLeavesTheOldFile)
         // Ends here, as when the program fails before the rest is written.
     }
     EXPECT_EQ(old, ReadFileBytes(path));
-    EXPECT_EQ(1u, ListFolder(Folder()).size());
+    EXPECT_EQ(1u, FolderEntries(Folder()).size());
 }
 
 TEST_F(SafeFileWriter, CommitReplacesTheFileWhole)
@@ -33,7 +33,7 @@ TEST_F(SafeFileWriter, CommitReplacesTheFileWhole)
     ASSERT_EQ(S_OK, writer.Write(fresh.data() + 1000, 2000));
     ASSERT_EQ(S_OK, writer.Commit());
     EXPECT_EQ(fresh, ReadFileBytes(path));
-    EXPECT_EQ(1u, ListFolder(Folder()).size());
+    EXPECT_EQ(1u, FolderEntries(Folder()).size());
     // A new file, and an empty one.
     ASSERT_EQ(S_OK, WriteFileSafely(PathOf(L"new.bin").c_str(), "", 0));
     EXPECT_TRUE(FileExists(PathOf(L"new.bin")));
@@ -50,7 +50,7 @@ TEST_F(SafeFileWriter, ReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(FAILED(writer.Write("x", 1)));
     EXPECT_TRUE(FAILED(writer.Commit()));
     EXPECT_EQ("keep", ReadFileBytes(path));
-    EXPECT_EQ(1u, ListFolder(Folder()).size());
+    EXPECT_EQ(1u, FolderEntries(Folder()).size());
 }
 
 TEST_F(SafeFileWriter, ReadWholeFileHonoursItsLimit)

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-std::string ReadFileBytes(const std::wstring& path);
-void WriteFileBytes(const std::wstring& path, const std::string& bytes);
-bool FileExists(const std::wstring& path);
-// Names of the files in a folder (no "." and "..").
-std::vector<std::wstring> ListFolder(const std::wstring& folder);
+#include "support/TestFiles.h"
+
+using qytest::FileExists;
+using qytest::FolderEntries;
+using qytest::ReadFileBytes;
+using qytest::WriteFileBytes;
 
 class ScratchFolder : public testing::Test {
 protected:

@@ -61,7 +61,7 @@ protected:
     size_t StrayFiles(std::initializer_list<std::wstring> expected)
     {
         size_t stray = 0;
-        for (const auto& name : ListFolder(Folder())) {
+        for (const auto& name : FolderEntries(Folder())) {
             bool known = false;
             for (const auto& e : expected)
                 known = known || e == name;
@@ -387,7 +387,7 @@ TEST_F(XmlFiles, ScrambledLoadLeavesNoPlainCopy)
     // Other test programs may use the temporary folder meanwhile; plain copies would be "~DE*".
     auto plainCopies = [&temp] {
         size_t n = 0;
-        for (const auto& name : ListFolder(temp))
+        for (const auto& name : FolderEntries(temp))
             n += name.compare(0, 3, L"~DE") == 0;
         return n;
     };

@@ -1,10 +1,12 @@
-#include "engine/LayoutRecordsExchange.h"
+// The label layout's items from and into the layout records: designs (layout templates) and the
+// LAYOUT section of project files.
+#include "engine/LabelLayout.h"
 
 #include "engine/GdiHandles.h"
-#include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
 #include "engine/TrackListItem.h"
+#include "project/LayoutRecords.h"
 #include "project/LayoutTemplates.h"
 #include "project/SystemHelpers.h"
 
@@ -16,15 +18,6 @@
 #include <string>
 
 namespace {
-
-// The layout hands out ids only through its add operations; a picture add that fails still
-// uses up the next id, which gives an id without adding anything.
-int TakeNextId(CLabelLayout* layout)
-{
-    const int id = layout->GetNextId();
-    layout->AddImageItem(nullptr, nullptr);
-    return id;
-}
 
 int ClampedSum(int start, int extent)
 {
@@ -81,21 +74,29 @@ void CopyFace(wchar_t* target, const wchar_t* face)
         wcsncpy(target, face, kRecordFaceChars - 1);
 }
 
-// The text item of a caption; inserted at its z-order when the item can be made.
-int AddCaption(CLabelLayout* layout, const CaptionInfo& caption, const TitleStyleSet& styles)
+template <class T>
+const T* ItemAt(const CLabelLayout* layout, int index, int type)
 {
-    std::unique_ptr<CTextItem> item(new (std::nothrow) CTextItem(layout->GetDefaultFaceName(), layout->GetTitleHostLibrary()));
+    const CLayoutItem* item = layout->GetItemAt(index);
+    return item && item->GetType() == type ? static_cast<const T*>(item) : nullptr;
+}
+
+} // namespace
+
+int CLabelLayout::AddCaption(const CaptionInfo& caption, const TitleStyleSet& styles)
+{
+    std::unique_ptr<CTextItem> item(new (std::nothrow) CTextItem(m_defaultFace, m_titleHostLibrary));
     if (!item)
         return -1;
     item->SetZOrder(caption.box.zOrder);
-    item->SetLayout(layout);
+    item->SetLayout(this);
     item->SetDefaultCentre();
-    const int id = TakeNextId(layout);
+    const int id = TakeNextId();
     item->SetId(id);
     item->SetBoundaryModes(caption.boundary.hole, caption.boundary.edge);
     item->SetFieldKind(caption.type);
     if (caption.type >= kCaptionTitle && caption.type <= kCaptionDate)
-        layout->RememberStyleKindItem(caption.type, id);
+        RememberStyleKindItem(caption.type, id);
     int horz = 0, vert = 0;
     ToHostAlign(caption.box.align, caption.box.valign, &horz, &vert); // a text item keeps neither
     item->SetRect(BoxToRect(caption.box), horz, vert);
@@ -104,21 +105,17 @@ int AddCaption(CLabelLayout* layout, const CaptionInfo& caption, const TitleStyl
     item->SetText(text.c_str(), caption.text.angle, caption.text.curving);
     item->SetMargins(caption.margin.left, caption.margin.top, caption.margin.right, caption.margin.bottom,
                      caption.margin.lineSpacing);
-    return layout->InsertItem(item.release(), caption.box.zOrder);
+    return InsertItem(item.release(), caption.box.zOrder);
 }
 
-// Track-list items of a content, one per box up to the first empty one; each box takes the
-// styles that styleOf gives for its slot.
-template <class StyleOf>
-int AddTrackLists(CLabelLayout* layout, const ContentInfo& content, StyleOf styleOf)
+int CLabelLayout::AddTrackLists(const ContentInfo& content, const TitleStyleSet* sharedStyles)
 {
-    int count = layout->GetItemCount();
+    int count = GetItemCount();
     for (int i = 0; i < kTrackListSlots && !content.boxes[i].IsEmpty(); ++i) {
-        std::unique_ptr<CTrackListItem> item(
-            new (std::nothrow) CTrackListItem(layout->GetDefaultFaceName(), layout->GetTitleHostLibrary()));
+        std::unique_ptr<CTrackListItem> item(new (std::nothrow) CTrackListItem(m_defaultFace, m_titleHostLibrary));
         if (!item)
             return -1;
-        item->SetLayout(layout);
+        item->SetLayout(this);
         item->SetBoundaryModes(content.boundary.hole, content.boundary.edge);
         item->SetRules(content.loading, content.breakMode, 0);
         item->SetPath(content.text.angle, content.text.curving);
@@ -127,72 +124,63 @@ int AddTrackLists(CLabelLayout* layout, const ContentInfo& content, StyleOf styl
         for (int j = 0; j < kTrackListSlots && content.fields[j].type != 0; ++j)
             item->AddColumn(content.fields[j].type - 1, content.fields[j].width, content.fields[j].rightSpacing,
                             content.fields[j].fixedWidth ? 1 : 0);
-        item->SetTracks(layout->GetTrackData());
+        item->SetTracks(m_tracks);
         const BoundBoxInfo& box = content.boxes[i];
         int horz = 0, vert = 0;
         ToHostAlign(box.align, box.valign, &horz, &vert);
         item->SetBoxes(BoxToRect(box), horz, vert);
         item->SetZOrder(box.zOrder);
-        item->SetId(TakeNextId(layout));
+        item->SetId(TakeNextId());
         CTrackListItem* added = item.get();
-        count = layout->InsertItem(item.release(), box.zOrder);
-        ApplyStyles(added, styleOf(i));
+        count = InsertItem(item.release(), box.zOrder);
+        ApplyStyles(added, sharedStyles ? *sharedStyles : content.fonts[i].styles);
         added->SetBlockIndex(i);
-        layout->SetTrackListBlockCount(i + 1);
+        m_trackBlockCount = i + 1;
     }
     return count;
 }
 
-template <class T>
-const T* ItemAt(const CLabelLayout* layout, int index, int type)
+int CLabelLayout::AddTextFromTemplate(CaptionInfo* caption)
 {
-    const CLayoutItem* item = layout ? layout->GetItemAt(index) : nullptr;
-    return item && item->GetType() == type ? static_cast<const T*>(item) : nullptr;
-}
-
-} // namespace
-
-int AddTextFromTemplate(CLabelLayout* layout, CaptionInfo* caption)
-{
-    if (!layout || !caption)
+    if (!caption)
         return -1;
-    return AddCaption(layout, *caption, caption->font.styles);
+    return AddCaption(*caption, caption->font.styles);
 }
 
-int AddShapeFromTemplate(CLabelLayout* layout, DecorationInfo* decoration)
+int CLabelLayout::AddShapeFromTemplate(DecorationInfo* decoration)
 {
-    if (!layout || !decoration)
+    if (!decoration)
         return -1;
     std::unique_ptr<CShapeItem> item(new (std::nothrow) CShapeItem);
     if (!item)
         return -1;
-    item->SetLayout(layout);
+    item->SetLayout(this);
     item->SetZOrder(decoration->box.zOrder);
     int horz = 0, vert = 0;
     ToHostAlign(decoration->box.align, decoration->box.valign, &horz, &vert);
     item->SetBox(BoxToRect(decoration->box), horz, vert);
     item->SetShape(decoration->shape, SwapRedBlue(decoration->color));
-    return layout->InsertItem(item.release(), decoration->box.zOrder);
+    return InsertItem(item.release(), decoration->box.zOrder);
 }
 
-int AddTrackListFromTemplate(CLabelLayout* layout, ContentInfo* content)
+int CLabelLayout::AddTrackListFromTemplate(ContentInfo* content)
 {
-    if (!layout || !content)
+    if (!content)
         return -1;
-    return AddTrackLists(layout, *content, [content](int i) -> const TitleStyleSet& { return content->fonts[i].styles; });
+    return AddTrackLists(*content, nullptr);
 }
 
-int AddImageFromTemplate(CLabelLayout* layout, const wchar_t* path, RECT* box, int zOrder)
+int CLabelLayout::AddImageFromTemplate(const wchar_t* path, RECT* box, int zOrder)
 {
-    if (!layout || !box)
+    if (!box)
         return -1;
     std::unique_ptr<CImageItem> item(new (std::nothrow) CImageItem);
     if (!item)
         return -1;
     item->SetZOrder(zOrder);
-    item->SetLayout(layout);
+    item->SetLayout(this);
     item->SetBox(*box, 0, 0);
-    item->SetId(TakeNextId(layout)); // used up even when the picture does not load
+    item->SetId(TakeNextId()); // used up even when the picture does not load
     if (!item->Load(path, FALSE)) {
         item.reset();
         // The composed text is shown as it stands, never used as a format.
@@ -200,31 +188,31 @@ int AddImageFromTemplate(CLabelLayout* layout, const wchar_t* path, RECT* box, i
         MessageBoxFormat(MB_ICONERROR, L"%s", {text});
         return -1;
     }
-    return layout->InsertItem(item.release(), zOrder);
+    return InsertItem(item.release(), zOrder);
 }
 
-HRESULT LoadFromTemplate(CLabelLayout* layout, CLayoutTemplateManager* templates)
+HRESULT CLabelLayout::LoadFromTemplate()
 {
-    if (!layout || !templates)
+    if (!m_layoutTemplates)
         return E_FAIL;
     LayoutTemplateInfo* design = nullptr;
-    HRESULT hr = templates->GetLayout(&design);
+    HRESULT hr = m_layoutTemplates->GetLayout(&design);
     if (FAILED(hr))
         return hr;
     if (!design)
         return E_FAIL;
-    hr = layout->InitPageSize(layout->GetLabelKind());
+    hr = InitPageSize(m_labelKind);
     if (FAILED(hr))
         return hr;
     {
         CScreenDC screen;
         if (!screen.Get())
             return E_FAIL;
-        hr = layout->Create(screen.Get(), layout->GetPageWidth(), layout->GetPageHeight(), layout->GetLabelKind());
+        hr = Create(screen.Get(), m_pageWidth, m_pageHeight, m_labelKind);
     }
     if (FAILED(hr))
         return hr;
-    layout->UpdateDiscGeometry();
+    UpdateDiscGeometry();
 
     for (int i = 0; i < kMaxTemplateCaptions && design->captions[i].type != 0; ++i) {
         CaptionInfo& caption = design->captions[i];
@@ -232,25 +220,24 @@ HRESULT LoadFromTemplate(CLabelLayout* layout, CLayoutTemplateManager* templates
         caption.font.styles.font.pointSize = static_cast<float>(caption.font.pointSize);
         caption.font.styles.paragraph.horizontalAlign = ToHostHorzAlign(caption.box.align);
         caption.font.styles.shadow.enabled = 1;
-        if (AddCaption(layout, caption, caption.font.styles) < 0)
+        if (AddCaption(caption, caption.font.styles) < 0)
             return E_FAIL;
     }
     for (int i = 0; i < kMaxTemplateDecorations && design->decorations[i].shape != 0; ++i)
-        AddShapeFromTemplate(layout, &design->decorations[i]);
+        AddShapeFromTemplate(&design->decorations[i]);
 
     ContentInfo& content = design->content;
     if (content.fields[0].type != 0 && !content.boxes[0].IsEmpty()) {
         content.fonts[0].styles.font.pointSize = static_cast<float>(content.fonts[0].pointSize);
-        const TitleStyleSet& shared = content.fonts[0].styles;
-        AddTrackLists(layout, content, [&shared](int) -> const TitleStyleSet& { return shared; });
+        AddTrackLists(content, &content.fonts[0].styles);
     }
-    layout->RenumberZOrder();
+    RenumberZOrder();
     return S_OK;
 }
 
-BOOL GetTextItemRecord(const CLabelLayout* layout, int index, CaptionInfo* record)
+BOOL CLabelLayout::GetTextItemRecord(int index, CaptionInfo* record) const
 {
-    const CTextItem* item = ItemAt<CTextItem>(layout, index, kItemText);
+    const CTextItem* item = ItemAt<CTextItem>(this, index, kItemText);
     if (!item || !record)
         return FALSE;
     record->Clear();
@@ -284,9 +271,9 @@ BOOL GetTextItemRecord(const CLabelLayout* layout, int index, CaptionInfo* recor
     return TRUE;
 }
 
-BOOL GetShapeItemRecord(const CLabelLayout* layout, int index, DecorationInfo* record)
+BOOL CLabelLayout::GetShapeItemRecord(int index, DecorationInfo* record) const
 {
-    const CShapeItem* item = ItemAt<CShapeItem>(layout, index, kItemShape);
+    const CShapeItem* item = ItemAt<CShapeItem>(this, index, kItemShape);
     if (!item || !record)
         return FALSE;
     record->Clear();
@@ -297,9 +284,9 @@ BOOL GetShapeItemRecord(const CLabelLayout* layout, int index, DecorationInfo* r
     return TRUE;
 }
 
-BOOL GetImageItemRecord(const CLabelLayout* layout, int index, wchar_t* path, RECT* box, int* zOrder)
+BOOL CLabelLayout::GetImageItemRecord(int index, wchar_t* path, RECT* box, int* zOrder) const
 {
-    const CImageItem* item = ItemAt<CImageItem>(layout, index, kItemPicture);
+    const CImageItem* item = ItemAt<CImageItem>(this, index, kItemPicture);
     if (!item || !path || !box || !zOrder)
         return FALSE;
     const std::wstring& source = item->GetPath();
@@ -312,28 +299,27 @@ BOOL GetImageItemRecord(const CLabelLayout* layout, int index, wchar_t* path, RE
     return TRUE;
 }
 
-BOOL GetTrackListRecords(const CLabelLayout* layout, int, ContentInfo* record)
+BOOL CLabelLayout::GetTrackListRecords(int, ContentInfo* record) const
 {
-    if (!layout || !record)
+    if (!record)
         return FALSE;
     record->Clear();
-    const int blocks = layout->GetTrackListBlockCount() < kTrackListSlots ? layout->GetTrackListBlockCount()
-                                                                           : kTrackListSlots;
+    const int blocks = m_trackBlockCount < kTrackListSlots ? m_trackBlockCount : kTrackListSlots;
     const CTrackListItem* last = nullptr;
-    for (int i = 0; i < layout->GetItemCount(); ++i) {
-        if (const CTrackListItem* item = ItemAt<CTrackListItem>(layout, i, kItemTrackList))
+    for (int i = 0; i < GetItemCount(); ++i) {
+        if (const CTrackListItem* item = ItemAt<CTrackListItem>(this, i, kItemTrackList))
             last = item;
     }
     for (int slot = 0; slot < blocks; ++slot) {
         const CTrackListItem* block = nullptr;
-        for (int i = 0; i < layout->GetItemCount() && !block; ++i) {
-            const CTrackListItem* item = ItemAt<CTrackListItem>(layout, i, kItemTrackList);
+        for (int i = 0; i < GetItemCount() && !block; ++i) {
+            const CTrackListItem* item = ItemAt<CTrackListItem>(this, i, kItemTrackList);
             if (item && item->GetBlockIndex() == slot)
                 block = item;
         }
         BoundBoxInfo& box = record->boxes[slot];
         FontInfo& font = record->fonts[slot];
-        CopyFace(font.face, layout->GetDefaultFaceName());
+        CopyFace(font.face, m_defaultFace);
         if (block) {
             RectToBox(block->GetBox(), &box);
             box.zOrder = block->GetZOrder();
