@@ -179,6 +179,22 @@ TEST_F(SkinDialogFixture, CaptionFrameAndButtonsDrawnInTheirPlaces)
     EXPECT_TRUE(PtInRegion(region, 0, H / 2));
 }
 
+TEST_F(SkinDialogFixture, SkinStaysAfterDeactivationAndTitleChange)
+{
+    Open();
+    // The default activation drawing paints the standard frame; the skin is painted again.
+    m_pDlg->SendMessage(WM_NCACTIVATE, FALSE, 0);
+    m_pDlg->SetWindowText(L"A new title");
+    Pump(100);
+    const RECT rc = Window();
+    const int W = rc.right - rc.left, H = rc.bottom - rc.top;
+    const qytest::TestImage shot = qytest::CaptureWindow(*m_pDlg);
+    EXPECT_TRUE(shot.IsColor(W - 62, 12, kMiddle));
+    EXPECT_TRUE(shot.IsColor(2, 40, kEdge));
+    EXPECT_TRUE(shot.IsColor(W / 2, H - 3, kBottom));
+    EXPECT_TRUE(shot.IsColor(W - kButton / 2 - 4, 4 + kButton / 2, kButtonNormal));
+}
+
 TEST_F(SkinDialogFixture, CloseButtonHoversPressesAndClosesOnRelease)
 {
     Open();
