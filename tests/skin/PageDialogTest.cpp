@@ -276,3 +276,35 @@ TEST_F(PageDialogFixture, CancelAsksEveryCreatedPage)
     EXPECT_EQ(std::vector<std::string>({"p1:set", "p1:cancel?"}), g_log);
     EXPECT_FALSE(wiz.page1.IsCreated());
 }
+
+TEST(PageDialogSkinTest, SkinnedPageDialogPlacesPagesAboveFinish)
+{
+    // With the skin on (no skin pictures needed) the page area follows the skinned client area.
+    SetSkinFrameEnabled(TRUE);
+    SetUiMetrics(1.0, 1.0, 1);
+    g_log.clear();
+    CTestWizard wiz;
+    SetSkinFrameEnabled(FALSE);
+    ASSERT_TRUE(wiz.IsSkinOn());
+    ASSERT_TRUE(wiz.Create(IDD_TEST_WIZARD));
+    wiz.ShowWindow(SW_SHOW);
+    Pump(50);
+    wiz.Send(kIdWizardNext);
+    ASSERT_EQ(1, wiz.GetActiveIndex());
+    RECT finish, page;
+    GetWindowRect(wiz.GetDlgItem(kIdWizardFinish), &finish);
+    MapWindowPoints(nullptr, wiz, reinterpret_cast<POINT*>(&finish), 2);
+    GetWindowRect(*wiz.GetActivePage(), &page);
+    MapWindowPoints(nullptr, wiz, reinterpret_cast<POINT*>(&page), 2);
+    EXPECT_EQ(1, page.left);
+    EXPECT_EQ(1, page.top);
+    EXPECT_EQ(finish.top - 10, page.bottom);
+    // The caption is the skin's: the client starts 25 pixels below the window's top.
+    RECT rc;
+    GetWindowRect(wiz, &rc);
+    POINT origin = {0, 0};
+    ClientToScreen(wiz, &origin);
+    EXPECT_EQ(25, origin.y - rc.top);
+    wiz.DestroyWindow();
+    EXPECT_FALSE(wiz.page2.IsCreated());
+}
