@@ -182,7 +182,8 @@ int CProgressCallback::EstimateRemaining(LONG now)
 {
     CLock lock(m_lock);
     const LONG elapsed = now - m_nStartTime;
-    const double fraction = m_nPercent * 0.01;
+    // percent / 100 rather than percent * 0.01: the latter makes 50 % a hair above one half.
+    const double fraction = m_nPercent / 100.0;
     const bool measurable = m_nPercent > 0;
     double total;
     if (m_nServerEstimate == -1) {
