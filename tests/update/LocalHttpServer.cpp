@@ -1,6 +1,7 @@
-#include "LocalHttpServer.h"
-
+#include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include "LocalHttpServer.h"
 
 namespace {
 
@@ -87,6 +88,12 @@ void LocalHttpServer::SetReply(int status, const std::string& body)
     m_body = body;
 }
 
+void LocalHttpServer::SetDelay(DWORD ms)
+{
+    Hold hold(&m_lock);
+    m_delay = ms;
+}
+
 std::vector<std::string> LocalHttpServer::Requests() const
 {
     Hold hold(&m_lock);
@@ -129,7 +136,7 @@ void LocalHttpServer::Serve()
     }
 }
 
-void LocalHttpServer::Answer(SOCKET client)
+void LocalHttpServer::Answer(uintptr_t client)
 {
     std::string request;
     char buffer[2048];
@@ -141,12 +148,16 @@ void LocalHttpServer::Answer(SOCKET client)
     }
     int status;
     std::string body;
+    DWORD delay;
     {
         Hold hold(&m_lock);
         m_requests.push_back(request.substr(0, request.find("\r\n")));
         status = m_status;
         body = m_body;
+        delay = m_delay;
     }
+    if (delay)
+        Sleep(delay);
     std::string reply = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
                         "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
                         "\r\nConnection: close\r\n\r\n" + body;

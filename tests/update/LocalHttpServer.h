@@ -1,8 +1,9 @@
 // A tiny HTTP server on 127.0.0.1 for the tests: answers every request with one configured reply
 // and remembers the request lines it was sent.
 #pragma once
-#include <winsock2.h>
 #include <windows.h>
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     std::wstring HostWithPort() const; // "127.0.0.1:port"
 
     void SetReply(int status, const std::string& body);
+    // Every answer waits this long first.
+    void SetDelay(DWORD ms);
     std::vector<std::string> Requests() const; // "GET /path?query HTTP/1.1"
     int RequestCount() const;
 
@@ -30,13 +33,14 @@ public:
 private:
     static DWORD WINAPI ThreadProc(void* arg);
     void Serve();
-    void Answer(SOCKET client);
+    void Answer(uintptr_t client);
 
-    SOCKET m_listen = INVALID_SOCKET;
+    uintptr_t m_listen = ~uintptr_t(0); // the listening SOCKET
     HANDLE m_thread = nullptr;
     int m_port = 0;
     mutable CRITICAL_SECTION m_lock;
     int m_status = 200;
+    DWORD m_delay = 0;
     std::string m_body;
     std::vector<std::string> m_requests;
 };
