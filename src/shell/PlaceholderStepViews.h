@@ -1,0 +1,49 @@
+// Stand-ins for the four step views until the real ones arrive: each shows its step's title
+// and passes Back and Next from its bottom bar on to the main window.
+#pragma once
+#include "shell/BaseStepView.h"
+
+constexpr int IDC_STEP_TITLE = 1000;
+
+class CPlaceholderStepView : public CBaseStepView {
+    DECLARE_DYNAMIC(CPlaceholderStepView)
+public:
+    explicit CPlaceholderStepView(int stepId) : CBaseStepView(0), m_nStepId(stepId) {}
+
+    BOOL OnInitDialog() override;
+    int OnEnterStep(int stepId) override;
+    int OnLeaveStep(int flag) override;
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+
+    int GetStepId() const { return m_nStepId; }
+    int m_nEnterCount = 0;
+    int m_nLeaveCount = 0;
+
+protected:
+    int m_nStepId;
+    HWND m_hTitle = nullptr;
+};
+
+class CChooseKindStepView : public CPlaceholderStepView {
+    DECLARE_DYNCREATE(CChooseKindStepView)
+public:
+    CChooseKindStepView() : CPlaceholderStepView(1001) {}
+};
+
+class CTrackStepView : public CPlaceholderStepView {
+    DECLARE_DYNCREATE(CTrackStepView)
+public:
+    CTrackStepView() : CPlaceholderStepView(1002) {}
+};
+
+class CLayoutStepView : public CPlaceholderStepView {
+    DECLARE_DYNCREATE(CLayoutStepView)
+public:
+    CLayoutStepView() : CPlaceholderStepView(1003) {}
+};
+
+class CPrintStepView : public CPlaceholderStepView {
+    DECLARE_DYNCREATE(CPrintStepView)
+public:
+    CPrintStepView() : CPlaceholderStepView(1004) {}
+};

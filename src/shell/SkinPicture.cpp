@@ -1,0 +1,70 @@
+#include "shell/SkinPicture.h"
+
+#include "framework/Scoped.h"
+#include "shell/QuilloryApp.h"
+#include "shell/StartupSupport.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <memory>
+
+std::wstring SkinPicturePath(const wchar_t* name)
+{
+    const CQuilloryApp* app = GetQuilloryApp();
+    std::wstring path = app && !app->GetProgramFolder().empty() ? app->GetProgramFolder() : GetProgramFolder();
+    path += L"Skin\\";
+    if (app && app->m_nDisplayMode == 2)
+        path += L"HighDPI\\";
+    return path + name;
+}
+
+HBITMAP LoadSkinPicture(const wchar_t* name)
+{
+    const std::wstring path = SkinPicturePath(name);
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromFile(path.c_str()));
+    if (!picture || picture->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    const int width = static_cast<int>(picture->GetWidth());
+    const int height = static_cast<int>(picture->GetHeight());
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib)
+        return nullptr;
+    Gdiplus::BitmapData data = {};
+    Gdiplus::Rect all(0, 0, width, height);
+    data.Width = width;
+    data.Height = height;
+    data.Stride = width * 4;
+    data.PixelFormat = PixelFormat32bppARGB;
+    data.Scan0 = bits;
+    if (picture->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                          PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+        DeleteObject(dib);
+        return nullptr;
+    }
+    picture->UnlockBits(&data);
+    return dib;
+}
+
+void StretchSkinPicture(HDC dc, HBITMAP bitmap, const RECT& rect)
+{
+    BITMAP info = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info))
+        return;
+    CScopedMemDC mem(CreateCompatibleDC(dc));
+    CScopedSelect select(mem, bitmap);
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mem, 0, 0, info.bmWidth,
+               info.bmHeight, SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+}

@@ -1,0 +1,12 @@
+// Pictures of the program's "Skin" folder, read at 32 bits per pixel.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// program folder + "Skin\" (+ "HighDPI\" in display mode 2) + name.
+std::wstring SkinPicturePath(const wchar_t* name);
+// A 32-bit DIB section of the picture, or null when it is missing or cannot be read.
+HBITMAP LoadSkinPicture(const wchar_t* name);
+// Stretches the bitmap over the rectangle (copying); nothing for a null bitmap.
+void StretchSkinPicture(HDC dc, HBITMAP bitmap, const RECT& rect);

@@ -1,0 +1,32 @@
+// The main window's left column: one task-panel item per wizard step over the panel picture,
+// with a promotion pane at the bottom.
+#pragma once
+#include "framework/Scoped.h"
+#include "framework/TaskPanel.h"
+
+class CStepTaskPanel : public CTaskPanel {
+    DECLARE_DYNAMIC(CStepTaskPanel)
+public:
+    CStepTaskPanel();
+    ~CStepTaskPanel() override;
+
+    // The item of that index is bold, the others of the group normal.
+    void SetBoldItem(int groupIndex, int itemIndex);
+    // With an item: that one; without: all of the group, front first.
+    BOOL RemoveItems(CTaskPanelGroup* group, CTaskPanelItem* item);
+
+    BOOL IsPromotionPlaced() const { return m_bPromotionPlaced; }
+    HWND GetPromotionPane() const { return m_hPromotion; }
+    const std::wstring& GetPromotionText() const { return m_strPromotion; }
+
+protected:
+    void OnPaint() override;
+    void PlacePromotion(int height, BOOL first);
+
+    CScopedBitmap m_bmpPanel;
+    // The promotion text's pane: a static in place of the HTML pane, shown only when there is a
+    // text and the setting allows it.
+    HWND m_hPromotion = nullptr;
+    std::wstring m_strPromotion;
+    BOOL m_bPromotionPlaced = FALSE;
+};
