@@ -178,14 +178,12 @@ BOOL CAboutDlg::OnInitDialog()
 
 bool CAboutDlg::OnPaint(WPARAM, LPARAM, LRESULT& result)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
+    CScopedPaintDC dc(m_hWnd);
     RECT rc;
     GetClientRect(&rc);
     RECT band = {rc.left, rc.bottom - kBandHeight, rc.right, rc.bottom};
-    HBRUSH brush = CreateSolidBrush(kBandColor);
+    CScopedBrush brush(CreateSolidBrush(kBandColor));
     FillRect(dc, &band, brush);
-    DeleteObject(brush);
     {
         Gdiplus::Graphics g(dc);
         if (m_pBackground)
@@ -194,7 +192,6 @@ bool CAboutDlg::OnPaint(WPARAM, LPARAM, LRESULT& result)
             g.DrawImage(m_pBannerPicture.get(), ScaleByDpi(kBannerX), ScaleByDpi(kBannerY), ScaleByDpi(kBannerWidth),
                         ScaleByDpi(kBannerHeight));
     }
-    EndPaint(m_hWnd, &ps);
     result = 0;
     return true;
 }
