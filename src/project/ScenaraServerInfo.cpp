@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Scoped.h"
 #include "project/MsxmlIds.h"
 #include "project/SystemHelpers.h"
 #include "shell/UpgradeChecker.h"
@@ -83,31 +84,16 @@ BOOL FetchDetectionReply(std::string& reply)
     }
 }
 
-class CComUser {
-public:
-    CComUser() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~CComUser()
-    {
-        if (SUCCEEDED(m_hr))
-            CoUninitialize();
-    }
-
-private:
-    HRESULT m_hr;
-};
-
 BOOL SelectText(IXMLDOMDocument* doc, const wchar_t* path, std::wstring& text)
 {
     BSTR query = SysAllocString(path);
-    IXMLDOMNode* node = nullptr;
-    const HRESULT hr = doc->selectSingleNode(query, &node);
+    CComPtr<IXMLDOMNode> node;
+    const HRESULT hr = doc->selectSingleNode(query, node.Receive());
     SysFreeString(query);
     if (hr != S_OK || !node)
         return FALSE;
     BSTR value = nullptr;
-    const HRESULT textHr = node->get_text(&value);
-    node->Release();
-    if (FAILED(textHr))
+    if (FAILED(node->get_text(&value)))
         return FALSE;
     text = value ? value : L"";
     SysFreeString(value);
@@ -173,11 +159,9 @@ BOOL CScenaraServerInfo::Query()
     if (!FetchDetectionReply(reply))
         return FALSE;
 
-    CComUser com;
-    IXMLDOMDocument* doc = nullptr;
-    if (FAILED(CoCreateInstance(kClsidDomDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
-                                reinterpret_cast<void**>(&doc))) ||
-        !doc)
+    CScopedCom com;
+    CComPtr<IXMLDOMDocument> doc;
+    if (FAILED(doc.CoCreateInstance(kClsidDomDocument, IID_IXMLDOMDocument)) || !doc)
         return FALSE;
     const int chars = reply.empty() ? 0 : MultiByteToWideChar(CP_ACP, 0, reply.data(), static_cast<int>(reply.size()), nullptr, 0);
     std::wstring text(chars, L'\0');
@@ -187,24 +171,22 @@ BOOL CScenaraServerInfo::Query()
     VARIANT_BOOL loaded = VARIANT_FALSE;
     const HRESULT hr = doc->loadXML(xml, &loaded);
     SysFreeString(xml);
-    BOOL result = FALSE;
-    if (hr == S_OK && loaded == VARIANT_TRUE) {
-        // The host and the path make the address the browser opens: only a plain host and a
-        // path on it are taken over, anything else counts as missing.
-        std::wstring host, api, path;
-        if (SelectText(doc, L"INFO/ServerUrl", host) && IsPlainHost(host)) {
-            serverHost = host;
-            if (SelectText(doc, L"INFO/APIUrl", api)) {
-                apiUrl = api;
-                if (SelectText(doc, L"INFO/DiscBackground", path) && IsServerPath(path)) {
-                    discBackgroundPath = path;
-                    result = TRUE;
-                }
-            }
-        }
-    }
-    doc->Release();
-    return result;
+    if (hr != S_OK || loaded != VARIANT_TRUE)
+        return FALSE;
+
+    // The host and the path make the address the browser opens: only a plain host and a path on
+    // it are taken over, anything else counts as missing.
+    std::wstring host, api, path;
+    if (!SelectText(doc, L"INFO/ServerUrl", host) || !IsPlainHost(host))
+        return FALSE;
+    serverHost = host;
+    if (!SelectText(doc, L"INFO/APIUrl", api))
+        return FALSE;
+    apiUrl = api;
+    if (!SelectText(doc, L"INFO/DiscBackground", path) || !IsServerPath(path))
+        return FALSE;
+    discBackgroundPath = path;
+    return TRUE;
 }
 
 void CScenaraServerInfo::GetServerHost(std::wstring& host, BOOL withScheme)

@@ -161,16 +161,21 @@ BOOL CAboutDlg::OnInitDialog()
         }
     }
 
-    // The promotion banner (may wait for the update checker), else the built-in picture.
+    // The promotion banner (may wait for the update checker) in the HTML pane over its
+    // placeholder, else the built-in picture.
     m_strBanner = m_pChecker ? m_pChecker->GetInfo(L"PromotionBanner") : std::wstring();
-    HWND pane = GetDlgItem(IDC_ABOUT_BANNER);
-    if (m_strBanner.empty()) {
-        if (pane)
-            ::ShowWindow(pane, SW_HIDE);
+    if (HWND placeholder = GetDlgItem(IDC_ABOUT_BANNER)) {
+        const RECT paneRect = ChildRectInParent(placeholder);
+        ::ShowWindow(placeholder, SW_HIDE);
+        m_htmlBanner.CreateFromStatic(paneRect, this);
+    }
+    if (m_strBanner.empty() || !m_htmlBanner.GetSafeHwnd()) {
+        if (m_htmlBanner.GetSafeHwnd())
+            m_htmlBanner.ShowWindow(SW_HIDE);
         m_pBannerPicture = LoadSkinPicture(L"Skin\\AboutDlgBannerBK.png");
-    } else if (pane) {
-        ::SetWindowTextW(pane, m_strBanner.c_str());
-        ::ShowWindow(pane, SW_SHOW);
+    } else {
+        m_htmlBanner.Navigate2(m_strBanner.c_str());
+        m_htmlBanner.ShowWindow(SW_SHOW);
     }
     Invalidate(TRUE);
     return TRUE;
@@ -178,14 +183,12 @@ BOOL CAboutDlg::OnInitDialog()
 
 bool CAboutDlg::OnPaint(WPARAM, LPARAM, LRESULT& result)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
+    CScopedPaintDC dc(m_hWnd);
     RECT rc;
     GetClientRect(&rc);
     RECT band = {rc.left, rc.bottom - kBandHeight, rc.right, rc.bottom};
-    HBRUSH brush = CreateSolidBrush(kBandColor);
+    CScopedBrush brush(CreateSolidBrush(kBandColor));
     FillRect(dc, &band, brush);
-    DeleteObject(brush);
     {
         Gdiplus::Graphics g(dc);
         if (m_pBackground)
@@ -194,7 +197,6 @@ bool CAboutDlg::OnPaint(WPARAM, LPARAM, LRESULT& result)
             g.DrawImage(m_pBannerPicture.get(), ScaleByDpi(kBannerX), ScaleByDpi(kBannerY), ScaleByDpi(kBannerWidth),
                         ScaleByDpi(kBannerHeight));
     }
-    EndPaint(m_hWnd, &ps);
     result = 0;
     return true;
 }

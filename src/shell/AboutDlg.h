@@ -11,6 +11,7 @@
 
 #include "framework/Dialog.h"
 #include "uikit/ColorEdit.h"
+#include "uikit/HtmlCtrl.h"
 #include "uikit/SkinButton.h"
 #include "uikit/StyledStatic.h"
 
@@ -32,6 +33,7 @@ public:
     // The promotion banner address the pane shows; empty when the built-in picture is shown.
     const std::wstring& GetBannerAddress() const { return m_strBanner; }
     BOOL HasBuiltInBanner() const { return m_pBannerPicture != nullptr; }
+    const CHtmlCtrl& GetBannerPane() const { return m_htmlBanner; }
 
 protected:
     bool OnPaint(WPARAM wp, LPARAM lp, LRESULT& result);
@@ -50,6 +52,7 @@ private:
     CStyledStatic m_stcLink;
     CColorEdit m_edtInfo;
     CImageButton m_btnOK;
+    CHtmlCtrl m_htmlBanner;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -54,6 +54,7 @@ protected:
     {
         Gdiplus::GdiplusStartupInput input;
         ASSERT_EQ(Gdiplus::GdiplusStartup(&m_token, &input, nullptr), Gdiplus::Ok);
+        m_bCom = SUCCEEDED(CoInitialize(nullptr));
         m_resources = LoadLibraryW((ProgramFolder() + L"ENUQYRes.dll").c_str());
         ASSERT_NE(m_resources, nullptr);
         SetResourceHandle(m_resources);
@@ -67,6 +68,8 @@ protected:
         SetDataFolder(m_oldDataFolder.c_str());
         SetResourceHandle(nullptr);
         FreeLibrary(m_resources);
+        if (m_bCom)
+            CoUninitialize();
         Gdiplus::GdiplusShutdown(m_token);
     }
     static void SetBuildNumber(const wchar_t* number)
@@ -80,6 +83,7 @@ protected:
     }
 
     ULONG_PTR m_token = 0;
+    bool m_bCom = false;
     HMODULE m_resources = nullptr;
     std::wstring m_oldDataFolder;
 };
@@ -127,6 +131,7 @@ TEST_F(AboutDlgTest, ShowsVersionBuildAndTheBuiltInBanner)
     EXPECT_EQ(okRect.right - okRect.left, 72) << "the shape bitmap's frame";
     EXPECT_EQ(okRect.bottom - okRect.top, 24);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(box, IDC_ABOUT_BANNER)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(box, kHtmlCtrlId))) << "no HTML pane without a promotion banner";
     EXPECT_TRUE(about.HasBuiltInBanner());
     EXPECT_EQ(about.GetBannerAddress(), L"");
 
@@ -214,7 +219,12 @@ TEST_F(AboutDlgTest, ModalBoxWaitsForTheCheckerAndShowsItsBanner)
         if (!found.box)
             return;
         Sleep(300);
-        paneVisible = IsWindowVisible(GetDlgItem(found.box, IDC_ABOUT_BANNER)) != FALSE;
+        HWND pane = GetDlgItem(found.box, kHtmlCtrlId);
+        RECT rect = {};
+        GetWindowRect(pane, &rect);
+        MapWindowPoints(nullptr, found.box, reinterpret_cast<POINT*>(&rect), 2);
+        paneVisible = IsWindowVisible(pane) && rect.left == 26 && rect.top == 145 && rect.right == 220 &&
+                      rect.bottom == 318;
         closed = PostMessageW(found.box, WM_COMMAND, IDOK, 0) != FALSE;
     });
     const DWORD start = GetTickCount();
@@ -230,7 +240,7 @@ TEST_F(AboutDlgTest, ModalBoxWaitsForTheCheckerAndShowsItsBanner)
     EXPECT_GE(elapsed, 2500u) << "probe and query each answered after 1.5 s";
     EXPECT_EQ(about.GetBannerAddress(), L"http://promo.example.com/about-banner");
     EXPECT_FALSE(about.HasBuiltInBanner());
-    EXPECT_TRUE(paneVisible);
+    EXPECT_TRUE(paneVisible) << "the HTML pane shows over the banner's place";
 }
 
 } // namespace

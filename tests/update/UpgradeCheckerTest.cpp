@@ -249,3 +249,21 @@ TEST(UpgradeCheckerNoLibraryTest, MissingLibraryGivesItsCodeAndEmptyTexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpgradeCheckerTest, PromotionReaderWaitsAtMostTenSecondsForTheProbe)
+{
+    m_server.SetDelay(12000); // the probe answers only after twelve seconds
+    m_server.SetReply(200, "ULVANE/1\n[5000]\n5001=Banner\n5007=http://promo.example.com/late\n");
+    CUpgradeChecker checker;
+    ASSERT_EQ(checker.LoadParser(ProgramFolder()), S_OK);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(checker.GetInfo(L"PromotionBanner"), L"");
+    const DWORD waited = GetTickCount() - start;
+    EXPECT_GE(waited, 9500u);
+    EXPECT_LT(waited, 11500u);
+    m_server.SetDelay(0);
+}
+
+} // namespace
