@@ -1,24 +1,14 @@
 #include "shell/SkinPicture.h"
 
 #include "framework/Scoped.h"
-#include "shell/QuilloryApp.h"
-#include "shell/StartupSupport.h"
+#include "project/SystemHelpers.h"
+#include "uikit/Themes.h"
 
 #include <objidl.h>
 
 #include <gdiplus.h>
 
 #include <memory>
-
-std::wstring SkinPicturePath(const wchar_t* name)
-{
-    const CQuilloryApp* app = GetQuilloryApp();
-    std::wstring path = app && !app->GetProgramFolder().empty() ? app->GetProgramFolder() : GetProgramFolder();
-    path += L"Skin\\";
-    if (app && app->m_nDisplayMode == 2)
-        path += L"HighDPI\\";
-    return path + name;
-}
 
 HBITMAP LoadSkinPicture(const wchar_t* name)
 {
@@ -30,14 +20,8 @@ HBITMAP LoadSkinPicture(const wchar_t* name)
         return nullptr;
     const int width = static_cast<int>(picture->GetWidth());
     const int height = static_cast<int>(picture->GetHeight());
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = CreateDIB32(nullptr, width, height, &bits);
     if (!dib)
         return nullptr;
     Gdiplus::BitmapData data = {};

@@ -4,8 +4,7 @@
 
 #include <string>
 
-// program folder + "Skin\" (+ "HighDPI\" in display mode 2) + name.
-std::wstring SkinPicturePath(const wchar_t* name);
+#include "uikit/Themes.h" // SkinPicturePath
 // A 32-bit DIB section of the picture, or null when it is missing or cannot be read.
 HBITMAP LoadSkinPicture(const wchar_t* name);
 // Stretches the bitmap over the rectangle (copying); nothing for a null bitmap.

@@ -284,7 +284,8 @@ namespace {
 
 TEST(UpgradeCheckerTest, WithoutItsParserLibraryNothingRuns)
 {
-    TempProgramFolder folder; // no "UlvaneParser.dll" in the program folder
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.Remove(L"UlvaneParser.dll"));
     CUpgradeChecker checker;
     EXPECT_EQ(checker.LoadParser(folder.Path()), static_cast<HRESULT>(0xE0AF0002));
     EXPECT_FALSE(checker.IsParserLoaded());
