@@ -31,8 +31,10 @@ private:
 
 } // namespace
 
-BOOL IsLabelBurnManagerPresent()
+BOOL IsLabelBurnManagerPresent(std::wstring* serverPath)
 {
+    if (serverPath)
+        serverPath->clear();
     // Each key on the way must open: CLSID, the class, its InprocServer32.
     CKey classes, entry, server;
     if (!classes.Open(HKEY_CLASSES_ROOT, L"CLSID") ||
@@ -61,7 +63,11 @@ BOOL IsLabelBurnManagerPresent()
     if (path.empty())
         return FALSE;
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    if (serverPath)
+        *serverPath = path;
+    return TRUE;
 }
 
 HRESULT CreateLabelBurnManager(ILabelBurnManager** manager)

@@ -5,6 +5,8 @@
 #include <oaidl.h>
 #include <unknwn.h>
 
+#include <string>
+
 extern const CLSID CLSID_LabelBurnManager; // {5197646C-00EA-4307-A067-61319EBBE499}
 extern const IID IID_ILabelBurnManager;    // {39658004-A44E-4F68-8F79-E1BCA9E84C0C}
 extern const IID IID_ILabelBurnDriveList;  // {47A7B1CB-6970-495D-946B-DFA83F70FE77}
@@ -93,7 +95,7 @@ struct ILabelBurnEvents : public IUnknown {
 };
 
 // TRUE when HKEY_CLASSES_ROOT\CLSID\{class}\InprocServer32 opens and its default value names a
-// file that exists.
-BOOL IsLabelBurnManagerPresent();
+// file that exists; serverPath (optional) gets that file.
+BOOL IsLabelBurnManagerPresent(std::wstring* serverPath = nullptr);
 // CoCreateInstance of the class with class context 23, asking for ILabelBurnManager.
 HRESULT CreateLabelBurnManager(ILabelBurnManager** manager);

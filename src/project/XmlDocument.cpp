@@ -504,34 +504,36 @@ HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, ULONG* value)
     return S_OK;
 }
 
-HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, UINT* value)
+namespace {
+
+// The other 32-bit readings: the unsigned decimal taken as the type's value.
+template <class T>
+HRESULT GetAttributeAs32(CXmlDocument& document, const wchar_t* name, T* value)
 {
+    static_assert(sizeof(T) == sizeof(ULONG), "32-bit values only");
     if (!value)
         return E_INVALIDARG;
     ULONG number = 0;
-    const HRESULT hr = GetAttributeUInt(name, &number);
-    *value = number;
+    const HRESULT hr = document.GetAttributeUInt(name, &number);
+    *value = static_cast<T>(number);
     return hr;
+}
+
+} // namespace
+
+HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, UINT* value)
+{
+    return GetAttributeAs32(*this, name, value);
 }
 
 HRESULT CXmlDocument::GetAttributeInt(const wchar_t* name, LONG* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    ULONG number = 0;
-    const HRESULT hr = GetAttributeUInt(name, &number);
-    *value = static_cast<LONG>(number);
-    return hr;
+    return GetAttributeAs32(*this, name, value);
 }
 
 HRESULT CXmlDocument::GetAttributeInt(const wchar_t* name, int* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    ULONG number = 0;
-    const HRESULT hr = GetAttributeUInt(name, &number);
-    *value = static_cast<int>(number);
-    return hr;
+    return GetAttributeAs32(*this, name, value);
 }
 
 HRESULT CXmlDocument::GetAttributeInt64(const wchar_t* name, LONGLONG* value)

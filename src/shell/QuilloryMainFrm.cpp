@@ -12,6 +12,7 @@
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"
 #include "shell/SkinPicture.h"
+#include "uikit/Themes.h"
 
 #include <dbt.h>
 #include <shellapi.h>
@@ -161,6 +162,7 @@ BOOL CQuilloryMainFrm::OnCreateClient(const CREATESTRUCTW*, CCreateContext* cont
         return FALSE;
     m_wndTaskPanel.SetOwner(m_hWnd);
     m_wndTaskPanel.SetIconSize({ScaleByDpi(35), ScaleByDpi(35)}, {ScaleByDpi(42), ScaleByDpi(35)});
+    m_wndTaskPanel.SetTheme(std::make_unique<CStepPanelTheme>());
     m_wndSplitter.SetColumnInfo(0, kTaskPanelWidth, 0);
     m_wndTaskPanel.SetLockRedraw(TRUE);
     m_pStepGroup = m_wndTaskPanel.AddGroup(kStepGroupId);
@@ -295,7 +297,7 @@ HRESULT CQuilloryMainFrm::SetPrintButtonImage(int kind)
             print = step;
     if (!print)
         return E_FAIL;
-    const std::wstring path = SkinPicturePath(kind == 1 ? L"Btn_Print.png" : L"Btn_Print_LS.png");
+    const std::wstring path = SkinPicturePath(kind == 1 ? L"Skin\\Btn_Print.png" : L"Skin\\Btn_Print_LS.png");
     if (print->GetBottomBar().m_btnPrint.m_hWnd)
         print->GetBottomBar().m_btnPrint.SetProperty(L"ImageName", path.c_str());
     return S_OK;

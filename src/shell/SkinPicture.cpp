@@ -1,8 +1,7 @@
 #include "shell/SkinPicture.h"
 
 #include "framework/Scoped.h"
-#include "shell/QuilloryApp.h"
-#include "shell/StartupSupport.h"
+#include "uikit/Themes.h"
 
 #include <objidl.h>
 
@@ -10,19 +9,9 @@
 
 #include <memory>
 
-std::wstring SkinPicturePath(const wchar_t* name)
+HBITMAP LoadSkinPicture(const wchar_t* relative)
 {
-    const CQuilloryApp* app = GetQuilloryApp();
-    std::wstring path = app && !app->GetProgramFolder().empty() ? app->GetProgramFolder() : GetProgramFolder();
-    path += L"Skin\\";
-    if (app && app->m_nDisplayMode == 2)
-        path += L"HighDPI\\";
-    return path + name;
-}
-
-HBITMAP LoadSkinPicture(const wchar_t* name)
-{
-    const std::wstring path = SkinPicturePath(name);
+    const std::wstring path = SkinPicturePath(relative);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return nullptr;
     std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromFile(path.c_str()));

@@ -5,9 +5,42 @@
 
 IMPLEMENT_DYNAMIC(CStepTaskPanel, CTaskPanel)
 
+void CStepPanelTheme::DrawGroupCaption(HDC dc, const CTaskPanelGroup& group, const RECT& rc, HFONT)
+{
+    TaskPanelGroup face;
+    face.caption = group.GetCaption();
+    face.special = group.IsSpecial();
+    m_skin.DrawGroupCaption(dc, face, rc);
+}
+
+void CStepPanelTheme::DrawItem(HDC dc, const CTaskPanelItem& item, const RECT& rc, HFONT, HFONT, HIMAGELIST images,
+                               BOOL)
+{
+    TaskPanelItem face;
+    face.caption = item.GetCaption();
+    face.bold = item.IsBold();
+    RECT icon = {rc.left, rc.top, rc.left, rc.bottom};
+    int cx = 0, cy = 0;
+    if (images && item.GetIconIndex() >= 0 && ImageList_GetIconSize(images, &cx, &cy)) {
+        icon = {rc.left, rc.top + (rc.bottom - rc.top - cy) / 2, rc.left + cx, rc.top + (rc.bottom - rc.top - cy) / 2 + cy};
+        face.icon = ImageList_GetIcon(images, item.GetIconIndex(), ILD_TRANSPARENT);
+        face.iconSize = {cx, cy};
+    }
+    RECT text = {icon.right + 6, rc.top, rc.right, rc.bottom};
+    if (face.bold) {
+        // Marks the current step also when the skin has no item picture.
+        CScopedBrush mark(CreateSolidBrush(RGB(0x4A, 0x6F, 0x9C)));
+        RECT band = {rc.left - 4, rc.top, rc.right, rc.bottom};
+        FillRect(dc, &band, mark);
+    }
+    m_skin.DrawGroupItem(dc, face, text, icon);
+    if (face.icon)
+        DestroyIcon(face.icon);
+}
+
 CStepTaskPanel::CStepTaskPanel()
 {
-    m_bmpPanel.Reset(LoadSkinPicture(L"TaskPanel.PNG"));
+    m_bmpPanel.Reset(LoadSkinPicture(L"Skin\\TaskPanel.PNG"));
 }
 
 CStepTaskPanel::~CStepTaskPanel() = default;

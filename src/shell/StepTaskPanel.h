@@ -3,6 +3,19 @@
 #pragma once
 #include "framework/Scoped.h"
 #include "framework/TaskPanel.h"
+#include "uikit/Themes.h"
+
+// The program's skinned task-panel look over the framework's panel.
+class CStepPanelTheme : public CTaskPanelTheme {
+public:
+    COLORREF BackColor() const override { return RGB(0x34, 0x34, 0x34); }
+    void DrawGroupCaption(HDC dc, const CTaskPanelGroup& group, const RECT& rc, HFONT font) override;
+    void DrawItem(HDC dc, const CTaskPanelItem& item, const RECT& rc, HFONT font, HFONT bold, HIMAGELIST images,
+                  BOOL hot) override;
+
+private:
+    CSkinTaskPanelTheme m_skin;
+};
 
 class CStepTaskPanel : public CTaskPanel {
     DECLARE_DYNAMIC(CStepTaskPanel)

@@ -419,6 +419,11 @@ int XdoTool(const std::vector<std::string>& args, std::string* output)
 
 bool ClickScreen(int x, int y, int button)
 {
+    // "mousemove --sync" waits for a motion event, which never comes when the pointer is
+    // already there.
+    POINT cursor{};
+    if (GetCursorPos(&cursor) && cursor.x == x && cursor.y == y)
+        return XdoTool({"click", std::to_string(button)}) == 0;
     return XdoTool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)}) == 0;
 }
 

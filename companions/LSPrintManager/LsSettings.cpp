@@ -1,0 +1,89 @@
+#include "LsSettings.h"
+
+#include <cwchar>
+
+#include "LsObjects.h"
+
+namespace {
+
+std::wstring SettingsPath()
+{
+    wchar_t value[MAX_PATH * 2];
+    const DWORD n = GetEnvironmentVariableW(L"LSPRINTMANAGER_SETTINGS", value, MAX_PATH * 2);
+    if (n > 0 && n < MAX_PATH * 2)
+        return value;
+    wchar_t module[MAX_PATH * 2];
+    const DWORD m = GetModuleFileNameW(g_lsModule, module, MAX_PATH * 2);
+    if (m == 0 || m >= MAX_PATH * 2)
+        return std::wstring();
+    std::wstring path(module, m);
+    const size_t slash = path.find_last_of(L"\\/");
+    path.erase(slash == std::wstring::npos ? 0 : slash + 1);
+    return path + L"LSPrintManager.ini";
+}
+
+std::wstring Text(const std::wstring& file, const wchar_t* section, const wchar_t* key)
+{
+    wchar_t value[1024] = {};
+    GetPrivateProfileStringW(section, key, L"", value, 1024, file.c_str());
+    return value;
+}
+
+// Decimal or 0x-hexadecimal; a code like 0xC0040231 keeps its bits.
+long long Number(const std::wstring& file, const wchar_t* section, const wchar_t* key, long long fallback)
+{
+    const std::wstring text = Text(file, section, key);
+    if (text.empty())
+        return fallback;
+    wchar_t* end = nullptr;
+    const long long value = std::wcstoll(text.c_str(), &end, 0);
+    return end == text.c_str() ? fallback : value;
+}
+
+HRESULT Code(const std::wstring& file, const wchar_t* section, const wchar_t* key, HRESULT fallback = S_OK)
+{
+    return static_cast<HRESULT>(static_cast<unsigned long>(Number(file, section, key, static_cast<unsigned long>(fallback))));
+}
+
+} // namespace
+
+LsSimSettings LoadLsSimSettings()
+{
+    LsSimSettings settings;
+    const std::wstring file = SettingsPath();
+    if (file.empty() || GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return settings;
+    settings.driveListError = Code(file, L"Manager", L"DriveListError");
+    settings.countError = Code(file, L"Manager", L"CountError");
+    settings.updateCommand = Text(file, L"Manager", L"UpdateCommand");
+    const long long count = Number(file, L"Manager", L"Drives", 0);
+    for (long long i = 0; i < count && i < 26; ++i) {
+        wchar_t section[32];
+        swprintf(section, 32, L"Drive%d", static_cast<int>(i));
+        LsSimDrive drive;
+        drive.path = Text(file, section, L"Path");
+        drive.displayName = Text(file, section, L"DisplayName");
+        drive.infoText1 = Text(file, section, L"InfoText1");
+        drive.infoText2 = Text(file, section, L"InfoText2");
+        drive.validateError = Code(file, section, L"ValidateError");
+        drive.beginAccessError = Code(file, section, L"BeginAccessError");
+        drive.mediaError = Code(file, section, L"MediaError");
+        drive.openJobError = Code(file, section, L"OpenJobError");
+        drive.optionsError = Code(file, section, L"OptionsError", E_NOINTERFACE);
+        drive.printError = Code(file, section, L"PrintError");
+        drive.failAtPercent = static_cast<int>(Number(file, section, L"FailAtPercent", -1));
+        drive.previewError = Code(file, section, L"PreviewError");
+        drive.discPresent = static_cast<LONG>(Number(file, section, L"DiscPresent", 1));
+        drive.labelSideDown = static_cast<LONG>(Number(file, section, L"LabelSideDown", 1));
+        drive.number = static_cast<LONG>(Number(file, section, L"Number", 0));
+        drive.readyAfter = static_cast<int>(Number(file, section, L"ReadyAfter", 0));
+        drive.steps = static_cast<int>(Number(file, section, L"Steps", 10));
+        if (drive.steps < 1)
+            drive.steps = 1;
+        drive.stepDelayMs = static_cast<int>(Number(file, section, L"StepDelay", 0));
+        drive.timeEstimate = static_cast<LONG>(Number(file, section, L"TimeEstimate", -1));
+        drive.burnFolder = Text(file, section, L"BurnFolder");
+        settings.drives.push_back(drive);
+    }
+    return settings;
+}

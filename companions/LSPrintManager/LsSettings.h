@@ -1,0 +1,40 @@
+// Settings of the simulated print manager: the drives, their media and injected failures.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct LsSimDrive {
+    std::wstring path;        // "E:\"
+    std::wstring displayName;
+    std::wstring infoText1;
+    std::wstring infoText2;
+    HRESULT validateError = S_OK;
+    HRESULT beginAccessError = S_OK;
+    HRESULT mediaError = S_OK;     // GetMediaInfo
+    HRESULT openJobError = S_OK;
+    HRESULT optionsError = E_NOINTERFACE; // answer of the job to ILabelBurnJobOptions
+    HRESULT printError = S_OK;     // PrintLabel fails with it (at once, or at failAtPercent)
+    int failAtPercent = -1;        // stage-one percent at which printError strikes; -1 at once
+    HRESULT previewError = S_OK;
+    LONG discPresent = 1;
+    LONG labelSideDown = 1;
+    LONG number = 0;
+    int readyAfter = 0;            // media queries (flag 0) that report no disc first
+    int steps = 10;                // progress steps of each stage
+    int stepDelayMs = 0;
+    LONG timeEstimate = -1;        // sent with SetTimeEstimate when not negative
+    std::wstring burnFolder;       // where the burnt labels are kept as BMP files
+};
+
+struct LsSimSettings {
+    HRESULT driveListError = S_OK;
+    HRESULT countError = S_OK;
+    std::wstring updateCommand;
+    std::vector<LsSimDrive> drives;
+};
+
+// Reads the settings afresh: LSPRINTMANAGER_SETTINGS, else "LSPrintManager.ini" beside the
+// library; no file gives no drives.
+LsSimSettings LoadLsSimSettings();
