@@ -12,6 +12,7 @@
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"
 #include "shell/SkinPicture.h"
+#include "uikit/ErrorMessageDlg.h"
 #include "uikit/Themes.h"
 
 #include <dbt.h>
@@ -314,7 +315,9 @@ BOOL CQuilloryMainFrm::OfferLightScribeUpdate()
         return FALSE;
     const std::wstring text = LoadStringFromResource(IDS_LS_UPDATE_TEXT);
     const std::wstring title = LoadStringFromResource(IDS_LS_UPDATE_TITLE);
-    ::MessageBoxW(m_hWnd, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION);
+    CErrorMessageDlg offer(text.c_str(), title.c_str(), TRUE, FALSE, FALSE, TRUE);
+    if (offer.DoModal() == kErrorButton1Result)
+        doc->m_LightScribe.RunUpdateCommand(TRUE);
     return TRUE;
 }
 

@@ -67,12 +67,12 @@ BOOL CStepTaskPanel::RemoveItems(CTaskPanelGroup* group, CTaskPanelItem* item)
     return TRUE;
 }
 
-void CStepTaskPanel::PlacePromotion(int height, BOOL first)
+void CStepTaskPanel::PlacePromotion(int height, BOOL)
 {
-    if (!m_hPromotion)
+    if (!m_wndPromotion.m_hWnd)
         return;
-    ::SetWindowPos(m_hPromotion, nullptr, ScaleByDpi(5), height - ScaleByDpi(65), ScaleByDpi(214), ScaleByDpi(53),
-                   SWP_NOZORDER | SWP_NOACTIVATE | (first ? 0 : SWP_NOREDRAW));
+    m_wndPromotion.SetWindowPos(nullptr, ScaleByDpi(5), height - ScaleByDpi(65), ScaleByDpi(214), ScaleByDpi(53),
+                                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CStepTaskPanel::OnPaint()
@@ -101,12 +101,14 @@ void CStepTaskPanel::OnPaint()
         CQuilloryApp* app = GetQuilloryApp();
         // May wait for the update checker's threads.
         m_strPromotion = app ? app->m_upgradeChecker.GetInfo(L"PromotionRunText") : std::wstring();
-        m_hPromotion = CreateWindowExW(0, L"STATIC", m_strPromotion.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0,
-                                       0, 0, m_hWnd, nullptr, nullptr, nullptr);
-        PlacePromotion(client.bottom, TRUE);
+        const RECT place = {ScaleByDpi(5), client.bottom - ScaleByDpi(65), ScaleByDpi(219),
+                            client.bottom - ScaleByDpi(12)};
         const BOOL show = app && app->GetFeatures().showBbRunTxt && !m_strPromotion.empty();
-        if (m_hPromotion)
-            ::ShowWindow(m_hPromotion, show ? SW_SHOWNA : SW_HIDE);
+        // Without a text there is nothing to show, and no browser is started for it.
+        if (show && m_wndPromotion.CreateFromStatic(place, m_hWnd)) {
+            m_wndPromotion.Navigate2(m_strPromotion.c_str());
+            m_wndPromotion.ShowWindow(SW_SHOWNA);
+        }
     } else {
         PlacePromotion(client.bottom, FALSE);
     }

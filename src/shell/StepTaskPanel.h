@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/Scoped.h"
 #include "framework/TaskPanel.h"
+#include "uikit/HtmlCtrl.h"
 #include "uikit/Themes.h"
 
 // The program's skinned task-panel look over the framework's panel.
@@ -29,7 +30,7 @@ public:
     BOOL RemoveItems(CTaskPanelGroup* group, CTaskPanelItem* item);
 
     BOOL IsPromotionPlaced() const { return m_bPromotionPlaced; }
-    HWND GetPromotionPane() const { return m_hPromotion; }
+    HWND GetPromotionPane() const { return m_wndPromotion.m_hWnd; }
     const std::wstring& GetPromotionText() const { return m_strPromotion; }
 
 protected:
@@ -37,9 +38,8 @@ protected:
     void PlacePromotion(int height, BOOL first);
 
     CScopedBitmap m_bmpPanel;
-    // The promotion text's pane: a static in place of the HTML pane, shown only when there is a
-    // text and the setting allows it.
-    HWND m_hPromotion = nullptr;
+    // Shown only when there is a text and the setting allows it.
+    CHtmlCtrl m_wndPromotion;
     std::wstring m_strPromotion;
     BOOL m_bPromotionPlaced = FALSE;
 };
