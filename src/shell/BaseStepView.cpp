@@ -23,7 +23,7 @@ LONG ScaleFontHeight(LONG height)
 
 CBaseStepView::CBaseStepView(UINT templateId) : CFormView(templateId)
 {
-    m_bmpBackground.Reset(LoadSkinPicture(L"View.PNG"));
+    m_bmpBackground.Reset(LoadSkinPicture(L"Skin\\View.PNG"));
     LOGFONTW logFont = {};
     if (HGDIOBJ stock = GetStockObject(DEFAULT_GUI_FONT); stock && GetObjectW(stock, sizeof(logFont), &logFont)) {
         logFont.lfHeight = ScaleFontHeight(logFont.lfHeight);

@@ -12,6 +12,8 @@
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"
 #include "shell/SkinPicture.h"
+#include "uikit/ErrorMessageDlg.h"
+#include "uikit/Themes.h"
 
 #include <dbt.h>
 #include <shellapi.h>
@@ -161,6 +163,7 @@ BOOL CQuilloryMainFrm::OnCreateClient(const CREATESTRUCTW*, CCreateContext* cont
         return FALSE;
     m_wndTaskPanel.SetOwner(m_hWnd);
     m_wndTaskPanel.SetIconSize({ScaleByDpi(35), ScaleByDpi(35)}, {ScaleByDpi(42), ScaleByDpi(35)});
+    m_wndTaskPanel.SetTheme(std::make_unique<CStepPanelTheme>());
     m_wndSplitter.SetColumnInfo(0, kTaskPanelWidth, 0);
     m_wndTaskPanel.SetLockRedraw(TRUE);
     m_pStepGroup = m_wndTaskPanel.AddGroup(kStepGroupId);
@@ -295,7 +298,7 @@ HRESULT CQuilloryMainFrm::SetPrintButtonImage(int kind)
             print = step;
     if (!print)
         return E_FAIL;
-    const std::wstring path = SkinPicturePath(kind == 1 ? L"Btn_Print.png" : L"Btn_Print_LS.png");
+    const std::wstring path = SkinPicturePath(kind == 1 ? L"Skin\\Btn_Print.png" : L"Skin\\Btn_Print_LS.png");
     if (print->GetBottomBar().m_btnPrint.m_hWnd)
         print->GetBottomBar().m_btnPrint.SetProperty(L"ImageName", path.c_str());
     return S_OK;
@@ -312,7 +315,9 @@ BOOL CQuilloryMainFrm::OfferLightScribeUpdate()
         return FALSE;
     const std::wstring text = LoadStringFromResource(IDS_LS_UPDATE_TEXT);
     const std::wstring title = LoadStringFromResource(IDS_LS_UPDATE_TITLE);
-    ::MessageBoxW(m_hWnd, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION);
+    CErrorMessageDlg offer(text.c_str(), title.c_str(), TRUE, FALSE, FALSE, TRUE);
+    if (offer.DoModal() == kErrorButton1Result)
+        doc->m_LightScribe.RunUpdateCommand(TRUE);
     return TRUE;
 }
 

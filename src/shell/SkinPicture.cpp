@@ -10,9 +10,9 @@
 
 #include <memory>
 
-HBITMAP LoadSkinPicture(const wchar_t* name)
+HBITMAP LoadSkinPicture(const wchar_t* relative)
 {
-    const std::wstring path = SkinPicturePath(name);
+    const std::wstring path = SkinPicturePath(relative);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return nullptr;
     std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromFile(path.c_str()));

@@ -5,9 +5,42 @@
 
 IMPLEMENT_DYNAMIC(CStepTaskPanel, CTaskPanel)
 
+void CStepPanelTheme::DrawGroupCaption(HDC dc, const CTaskPanelGroup& group, const RECT& rc, HFONT)
+{
+    TaskPanelGroup face;
+    face.caption = group.GetCaption();
+    face.special = group.IsSpecial();
+    m_skin.DrawGroupCaption(dc, face, rc);
+}
+
+void CStepPanelTheme::DrawItem(HDC dc, const CTaskPanelItem& item, const RECT& rc, HFONT, HFONT, HIMAGELIST images,
+                               BOOL)
+{
+    TaskPanelItem face;
+    face.caption = item.GetCaption();
+    face.bold = item.IsBold();
+    RECT icon = {rc.left, rc.top, rc.left, rc.bottom};
+    int cx = 0, cy = 0;
+    if (images && item.GetIconIndex() >= 0 && ImageList_GetIconSize(images, &cx, &cy)) {
+        icon = {rc.left, rc.top + (rc.bottom - rc.top - cy) / 2, rc.left + cx, rc.top + (rc.bottom - rc.top - cy) / 2 + cy};
+        face.icon = ImageList_GetIcon(images, item.GetIconIndex(), ILD_TRANSPARENT);
+        face.iconSize = {cx, cy};
+    }
+    RECT text = {icon.right + 6, rc.top, rc.right, rc.bottom};
+    if (face.bold) {
+        // Marks the current step also when the skin has no item picture.
+        CScopedBrush mark(CreateSolidBrush(RGB(0x4A, 0x6F, 0x9C)));
+        RECT band = {rc.left - 4, rc.top, rc.right, rc.bottom};
+        FillRect(dc, &band, mark);
+    }
+    m_skin.DrawGroupItem(dc, face, text, icon);
+    if (face.icon)
+        DestroyIcon(face.icon);
+}
+
 CStepTaskPanel::CStepTaskPanel()
 {
-    m_bmpPanel.Reset(LoadSkinPicture(L"TaskPanel.PNG"));
+    m_bmpPanel.Reset(LoadSkinPicture(L"Skin\\TaskPanel.PNG"));
 }
 
 CStepTaskPanel::~CStepTaskPanel() = default;
@@ -34,12 +67,12 @@ BOOL CStepTaskPanel::RemoveItems(CTaskPanelGroup* group, CTaskPanelItem* item)
     return TRUE;
 }
 
-void CStepTaskPanel::PlacePromotion(int height, BOOL first)
+void CStepTaskPanel::PlacePromotion(int height, BOOL)
 {
-    if (!m_hPromotion)
+    if (!m_wndPromotion.m_hWnd)
         return;
-    ::SetWindowPos(m_hPromotion, nullptr, ScaleByDpi(5), height - ScaleByDpi(65), ScaleByDpi(214), ScaleByDpi(53),
-                   SWP_NOZORDER | SWP_NOACTIVATE | (first ? 0 : SWP_NOREDRAW));
+    m_wndPromotion.SetWindowPos(nullptr, ScaleByDpi(5), height - ScaleByDpi(65), ScaleByDpi(214), ScaleByDpi(53),
+                                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CStepTaskPanel::OnPaint()
@@ -68,12 +101,14 @@ void CStepTaskPanel::OnPaint()
         CQuilloryApp* app = GetQuilloryApp();
         // May wait for the update checker's threads.
         m_strPromotion = app ? app->m_upgradeChecker.GetInfo(L"PromotionRunText") : std::wstring();
-        m_hPromotion = CreateWindowExW(0, L"STATIC", m_strPromotion.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0,
-                                       0, 0, m_hWnd, nullptr, nullptr, nullptr);
-        PlacePromotion(client.bottom, TRUE);
+        const RECT place = {ScaleByDpi(5), client.bottom - ScaleByDpi(65), ScaleByDpi(219),
+                            client.bottom - ScaleByDpi(12)};
         const BOOL show = app && app->GetFeatures().showBbRunTxt && !m_strPromotion.empty();
-        if (m_hPromotion)
-            ::ShowWindow(m_hPromotion, show ? SW_SHOWNA : SW_HIDE);
+        // Without a text there is nothing to show, and no browser is started for it.
+        if (show && m_wndPromotion.CreateFromStatic(place, m_hWnd)) {
+            m_wndPromotion.Navigate2(m_strPromotion.c_str());
+            m_wndPromotion.ShowWindow(SW_SHOWNA);
+        }
     } else {
         PlacePromotion(client.bottom, FALSE);
     }

@@ -3,6 +3,20 @@
 #pragma once
 #include "framework/Scoped.h"
 #include "framework/TaskPanel.h"
+#include "uikit/HtmlCtrl.h"
+#include "uikit/Themes.h"
+
+// The program's skinned task-panel look over the framework's panel.
+class CStepPanelTheme : public CTaskPanelTheme {
+public:
+    COLORREF BackColor() const override { return RGB(0x34, 0x34, 0x34); }
+    void DrawGroupCaption(HDC dc, const CTaskPanelGroup& group, const RECT& rc, HFONT font) override;
+    void DrawItem(HDC dc, const CTaskPanelItem& item, const RECT& rc, HFONT font, HFONT bold, HIMAGELIST images,
+                  BOOL hot) override;
+
+private:
+    CSkinTaskPanelTheme m_skin;
+};
 
 class CStepTaskPanel : public CTaskPanel {
     DECLARE_DYNAMIC(CStepTaskPanel)
@@ -16,7 +30,7 @@ public:
     BOOL RemoveItems(CTaskPanelGroup* group, CTaskPanelItem* item);
 
     BOOL IsPromotionPlaced() const { return m_bPromotionPlaced; }
-    HWND GetPromotionPane() const { return m_hPromotion; }
+    HWND GetPromotionPane() const { return m_wndPromotion.m_hWnd; }
     const std::wstring& GetPromotionText() const { return m_strPromotion; }
 
 protected:
@@ -24,9 +38,8 @@ protected:
     void PlacePromotion(int height, BOOL first);
 
     CScopedBitmap m_bmpPanel;
-    // The promotion text's pane: a static in place of the HTML pane, shown only when there is a
-    // text and the setting allows it.
-    HWND m_hPromotion = nullptr;
+    // Shown only when there is a text and the setting allows it.
+    CHtmlCtrl m_wndPromotion;
     std::wstring m_strPromotion;
     BOOL m_bPromotionPlaced = FALSE;
 };

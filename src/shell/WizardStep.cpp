@@ -5,6 +5,7 @@
 #include "shell/BaseStepView.h"
 #include "shell/QuilloryApp.h"
 #include "shell/SkinPicture.h"
+#include "uikit/Themes.h"
 
 IMPLEMENT_DYNAMIC(CWizardStepBase, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWizardStep, CWizardStepBase)
@@ -121,9 +122,9 @@ BOOL CWizardBottomBar::OnInitDialog()
         const wchar_t* image;
         UINT tip;
     } buttons[] = {
-        {&m_btnBack, L"Btn_Back.png", 31209},
-        {&m_btnNext, L"Btn_Next.png", 31210},
-        {&m_btnPrint, L"Btn_Print.png", 31211},
+        {&m_btnBack, L"Skin\\Btn_Back.png", 31209},
+        {&m_btnNext, L"Skin\\Btn_Next.png", 31210},
+        {&m_btnPrint, L"Skin\\Btn_Print.png", 31211},
     };
     for (const Button& b : buttons) {
         if (!b.button->m_hWnd)
@@ -179,7 +180,7 @@ BOOL CWizardBottomBar::OnCommand(WPARAM wp, LPARAM lp)
 
 CStepPaneSplitter::CStepPaneSplitter()
 {
-    m_bmpBorder.Reset(LoadSkinPicture(L"ViewBottomBorder.PNG"));
+    m_bmpBorder.Reset(LoadSkinPicture(L"Skin\\ViewBottomBorder.PNG"));
 }
 
 void CStepPaneSplitter::RecalcLayout()

@@ -117,6 +117,7 @@ FrameHarness::FrameHarness()
     StartGdiplus();
     SetResourceHandle(ResourceLibrary());
     SetResourceModule(ResourceLibrary());
+    SetDataFolder(qytest::ProgramFolder().c_str());
     m_app = std::make_unique<CQuilloryApp>();
     auto* tmpl = new CSingleDocTemplateEx(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
                                           RUNTIME_CLASS(CView));

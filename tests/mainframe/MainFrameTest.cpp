@@ -98,6 +98,17 @@ TEST_F(MainFrameTest, ShowsTheTaskPanelBesideTheFirstStep)
     EXPECT_GT(toolRect.bottom - toolRect.top, 10);
 }
 
+TEST_F(MainFrameTest, PromotionPaneStaysHiddenWithoutAText)
+{
+    CStepTaskPanel& panel = frame->GetTaskPanel();
+    panel.Invalidate(FALSE);
+    panel.UpdateWindow();
+    EXPECT_TRUE(panel.IsPromotionPlaced()) << "asked for on the first paint";
+    EXPECT_TRUE(panel.GetPromotionText().empty());
+    HWND pane = panel.GetPromotionPane();
+    EXPECT_TRUE(!pane || !IsWindowVisible(pane));
+}
+
 TEST_F(MainFrameTest, BottomBarButtonsOfEachStep)
 {
     struct Case {
