@@ -1,8 +1,14 @@
 // Burns through the print thread: progress reaches the page, the burnt label is kept by the
 // simulated drive, cancel and injected failures end the burn with their codes.
+#include <algorithm>
+
+#include "engine/LabelLayout.h"
 #include "lightscribe/LsFixture.h"
 #include "output/LabelPreviewDlg.h"
 #include "output/ProgressCallback.h"
+#include "project/ValueWords.h"
+#include "support/TestImage.h"
+#include "support/TestLayout.h"
 
 namespace {
 
@@ -248,4 +254,31 @@ TEST_F(Burn, FailedPreviewLeavesThePictureEmpty)
     CLabelPreviewDlg dialog(manager.GetSession(), nullptr);
     EXPECT_EQ(dialog.RenderPreview(50, 40), static_cast<HRESULT>(0xC0040260));
     EXPECT_EQ(dialog.GetPicture().GetDib().GetBitmap(), nullptr);
+}
+
+TEST_F(Burn, DrawPreviewRendersTheLayoutIntoTheLabelAndHandsItToTheSession)
+{
+    CLabelLayout layout;
+    ASSERT_NO_FATAL_FAILURE(qytest::CreateLayoutCanvas(layout, kLightScribeDisc));
+    layout.SetDiscRadiiPreset(0);
+    const std::wstring picture = m_folder.File(L"red.bmp");
+    ASSERT_TRUE(qytest::WriteSolidBmp(picture, 64, 64, RGB(200, 0, 0)));
+    layout.SetFillMode(kFillCrop);
+    ASSERT_TRUE(layout.LoadBackgroundImage(picture.c_str(), nullptr));
+
+    CLightScribeManager manager;
+    EXPECT_FALSE(manager.DrawPreview(layout)) << "no bitmap made yet";
+    manager.CreatePreviewBitmap(nullptr);
+    ASSERT_TRUE(manager.DrawPreview(layout));
+    const CDib* label = manager.GetLabelBitmap();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(manager.GetSession()->GetLabelBitmap(), label);
+    const int side = label->GetWidth();
+    // The page is drawn at its own size in the middle of the label: the background fills the
+    // disc between hole and rim; outside the disc the label stays white.
+    const int page = std::min(side, layout.GetPageWidth());
+    EXPECT_EQ(DibPixel(*label, side / 2 + page / 3, side / 2), (Rgb{200, 0, 0})) << page;
+    EXPECT_EQ(DibPixel(*label, side / 2, side / 2 - page / 3), (Rgb{200, 0, 0})) << page;
+    EXPECT_EQ(DibPixel(*label, 3, 3), (Rgb{255, 255, 255}));
+    EXPECT_EQ(DibPixel(*label, side - 4, side - 4), (Rgb{255, 255, 255}));
 }
