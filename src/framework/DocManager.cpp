@@ -31,27 +31,11 @@ BOOL CDocManager::DoPromptFileName(std::wstring& fileName, UINT titleId, DWORD f
                        nullptr);
     std::wstring filter;
     std::wstring defaultExt;
-    DWORD index = 0;
-    auto addEntry = [&](CDocTemplate* t) {
-        std::wstring name;
-        std::wstring ext;
-        if (!t->GetDocString(name, CDocTemplate::filterName) || name.empty() ||
-            !t->GetDocString(ext, CDocTemplate::filterExt) || ext.empty())
-            return;
-        if (defaultExt.empty())
-            defaultExt = ext[0] == L'.' ? ext.substr(1) : ext;
-        filter += name;
-        filter += L'\0';
-        filter += L'*';
-        filter += ext;
-        filter += L'\0';
-        ++index;
-    };
     if (tmpl)
-        addEntry(tmpl);
+        AppendFileFilter(tmpl, filter, defaultExt);
     else
         for (CDocTemplate* t : m_templates)
-            addEntry(t);
+            AppendFileFilter(t, filter, defaultExt);
     if (!filter.empty())
         dialog.SetFilter(filter, 1);
     if (!defaultExt.empty())
@@ -61,6 +45,23 @@ BOOL CDocManager::DoPromptFileName(std::wstring& fileName, UINT titleId, DWORD f
     if (dialog.DoModal() != IDOK)
         return FALSE;
     fileName = dialog.GetPathName();
+    return TRUE;
+}
+
+BOOL CDocManager::AppendFileFilter(CDocTemplate* tmpl, std::wstring& filter, std::wstring& defaultExt)
+{
+    std::wstring name;
+    std::wstring ext;
+    if (!tmpl || !tmpl->GetDocString(name, CDocTemplate::filterName) || name.empty() ||
+        !tmpl->GetDocString(ext, CDocTemplate::filterExt) || ext.empty())
+        return FALSE;
+    if (defaultExt.empty())
+        defaultExt = ext[0] == L'.' ? ext.substr(1) : ext;
+    filter += name;
+    filter += L'\0';
+    filter += L'*';
+    filter += ext;
+    filter += L'\0';
     return TRUE;
 }
 

@@ -21,6 +21,9 @@ public:
     const std::vector<CDocTemplate*>& GetTemplates() const { return m_templates; }
     virtual BOOL DoPromptFileName(std::wstring& fileName, UINT titleId, DWORD flags, BOOL openDialog,
                                   CDocTemplate* tmpl);
+    // Appends the template's file filter pair ("name", "*ext") to a file dialog filter and takes
+    // its extension as the default when there is none yet; FALSE when the template names no filter.
+    static BOOL AppendFileFilter(CDocTemplate* tmpl, std::wstring& filter, std::wstring& defaultExt);
     virtual void OnFileNew();
     virtual void OnFileOpen();
     virtual CDocument* OpenDocumentFile(const wchar_t* path, BOOL addToMru = TRUE);

@@ -77,18 +77,6 @@ BOOL HasJpgExtension(const wchar_t* name)
     return length >= 4 && _wcsicmp(name + length - 4, L".jpg") == 0;
 }
 
-BOOL FileExists(const std::wstring& path)
-{
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-BOOL FolderExists(const std::wstring& path)
-{
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 } // namespace
 
 CContentManager::CContentManager() = default;
@@ -353,7 +341,7 @@ HRESULT CContentManager::RefreshBackground(int* applied)
         for (size_t i = 0; !listed && i < m_backgrounds.size(); ++i)
             listed = m_backgrounds[i] == fileName;
         // Reported as applied only when the picture really went onto the label.
-        if (listed && FileExists(path) && SUCCEEDED(ApplyBackground(path.c_str())))
+        if (listed && IsExistingFile(path.c_str()) && SUCCEEDED(ApplyBackground(path.c_str())))
             result = 1;
     }
     if (applied)
@@ -427,5 +415,5 @@ HRESULT CContentManager::GetDownloadFolder(std::wstring& folder)
             folder = std::wstring(path) + L"\\Vantorel";
         }
     }
-    return !folder.empty() && FolderExists(folder) ? 0 : E_FAIL;
+    return !folder.empty() && IsExistingFolder(folder.c_str()) ? 0 : E_FAIL;
 }

@@ -20,20 +20,6 @@ int LayoutTemplateInfo::Clear()
 
 namespace {
 
-BOOL IsExistingFolder(const wchar_t* folder)
-{
-    if (!folder || !*folder)
-        return FALSE;
-    DWORD attributes = GetFileAttributesW(folder);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Words are exact; a word without a row reads as 0.
-HRESULT ReadWord(CXmlDocument& file, const wchar_t* name, const EnumNameEntry* table, int* value)
-{
-    return ReadTemplateWord(file, name, table, 0, value);
-}
-
 // "0x" and hexadecimal digits; the first two characters are not looked at.
 HRESULT ReadColour(CXmlDocument& file, const wchar_t* name, DWORD* colour)
 {
@@ -45,38 +31,29 @@ HRESULT ReadColour(CXmlDocument& file, const wchar_t* name, DWORD* colour)
     return hr;
 }
 
-HRESULT ReadBool(CXmlDocument& file, const wchar_t* name, BOOL* value)
-{
-    return file.GetAttributeBool(name, value);
-}
-
 HRESULT ReadBoundBox(CXmlDocument& file, IXMLDOMNode* node, BoundBoxInfo* box)
 {
     if (!node || !box)
         return QY_E_LAYOUT_BOUNDBOX;
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"left", &box->left);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"top", &box->top);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"width", &box->width);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"height", &box->height);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"z_order", &box->zOrder);
     // An empty alignment leaves the field as it was.
-    wchar_t word[256];
-    if (SUCCEEDED(hr))
-        hr = file.GetAttribute(L"align", word);
-    if (SUCCEEDED(hr) && word[0])
-        box->align = LayoutWordToValue(g_horzAlignNames, word);
-    if (SUCCEEDED(hr))
-        hr = file.GetAttribute(L"valign", word);
-    if (SUCCEEDED(hr) && word[0])
-        box->valign = LayoutWordToValue(g_vertAlignNames, word);
-    return hr;
+    auto alignment = [&file](const wchar_t* name, const EnumNameEntry* table, int* value) {
+        return [&file, name, table, value] {
+            wchar_t word[256];
+            const HRESULT hr = file.GetAttribute(name, word);
+            if (SUCCEEDED(hr) && word[0])
+                *value = LayoutWordToValue(table, word);
+            return hr;
+        };
+    };
+    return CTemplateAttributeReader(file, node)
+        .Number(L"left", &box->left)
+        .Number(L"top", &box->top)
+        .Number(L"width", &box->width)
+        .Number(L"height", &box->height)
+        .Number(L"z_order", &box->zOrder)
+        .Then(alignment(L"align", g_horzAlignNames, &box->align))
+        .Then(alignment(L"valign", g_vertAlignNames, &box->valign))
+        .Result();
 }
 
 HRESULT ReadFont(CXmlDocument& file, IXMLDOMNode* node, FontInfo* font)
@@ -85,23 +62,16 @@ HRESULT ReadFont(CXmlDocument& file, IXMLDOMNode* node, FontInfo* font)
         return QY_E_LAYOUT_FONT;
     TitleStyleSet& styles = font->styles;
     {
-        CTemplateAttributes scope(file, node);
-        HRESULT hr = scope.Result();
-        if (SUCCEEDED(hr))
-            hr = ReadTemplateNumber(file, L"point_size", &font->pointSize);
-        if (SUCCEEDED(hr))
-            hr = ReadBool(file, L"bold", &styles.font.bold);
-        if (SUCCEEDED(hr))
-            hr = ReadBool(file, L"italic", &styles.font.italic);
-        if (SUCCEEDED(hr))
-            hr = ReadBool(file, L"underline", &styles.font.underline);
-        if (SUCCEEDED(hr))
-            hr = ReadBool(file, L"strikeout", &styles.font.strikeout);
-        if (SUCCEEDED(hr))
-            hr = ReadBool(file, L"shadow", &styles.shadow.enabled);
         wchar_t face[256];
-        if (SUCCEEDED(hr))
-            hr = file.GetAttribute(L"face", face);
+        const HRESULT hr = CTemplateAttributeReader(file, node)
+                               .Number(L"point_size", &font->pointSize)
+                               .Bool(L"bold", &styles.font.bold)
+                               .Bool(L"italic", &styles.font.italic)
+                               .Bool(L"underline", &styles.font.underline)
+                               .Bool(L"strikeout", &styles.font.strikeout)
+                               .Bool(L"shadow", &styles.shadow.enabled)
+                               .Then([&] { return file.GetAttribute(L"face", face); })
+                               .Result();
         if (FAILED(hr))
             return hr;
         // Designs take the language library's default face; the file's face is kept only when
@@ -124,80 +94,56 @@ HRESULT ReadText(CXmlDocument& file, IXMLDOMNode* node, TextInfo* text)
 {
     if (!node || !text)
         return QY_E_LAYOUT_TEXT;
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"angle", &text->angle);
-    if (SUCCEEDED(hr))
-        hr = ReadColour(file, L"color", &text->color);
-    if (SUCCEEDED(hr))
-        hr = file.GetAttribute(L"default", text->text, kRecordTextChars);
-    if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"curving", g_curvingModeNames, &text->curving);
-    return hr;
+    return CTemplateAttributeReader(file, node)
+        .Number(L"angle", &text->angle)
+        .Then([&] { return ReadColour(file, L"color", &text->color); })
+        .Then([&] { return file.GetAttribute(L"default", text->text, kRecordTextChars); })
+        .Word(L"curving", g_curvingModeNames, 0, &text->curving)
+        .Result();
 }
 
 HRESULT ReadMargin(CXmlDocument& file, IXMLDOMNode* node, MarginInfo* margin)
 {
     if (!node || !margin)
         return QY_E_LAYOUT_MARGIN;
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"left", &margin->left);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"top", &margin->top);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"right", &margin->right);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"bottom", &margin->bottom);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"line_spacing", &margin->lineSpacing);
-    return hr;
+    return CTemplateAttributeReader(file, node)
+        .Number(L"left", &margin->left)
+        .Number(L"top", &margin->top)
+        .Number(L"right", &margin->right)
+        .Number(L"bottom", &margin->bottom)
+        .Number(L"line_spacing", &margin->lineSpacing)
+        .Result();
 }
 
 HRESULT ReadBoundary(CXmlDocument& file, IXMLDOMNode* node, BoundaryInfo* boundary)
 {
     if (!node || !boundary)
         return QY_E_LAYOUT_BOUNDARY;
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"hole", g_edgeModeNames, &boundary->hole);
-    if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"edge", g_edgeModeNames, &boundary->edge);
-    return hr;
+    return CTemplateAttributeReader(file, node)
+        .Word(L"hole", g_edgeModeNames, 0, &boundary->hole)
+        .Word(L"edge", g_edgeModeNames, 0, &boundary->edge)
+        .Result();
 }
 
 HRESULT ReadField(CXmlDocument& file, IXMLDOMNode* node, FieldInfo* field)
 {
     if (!node || !field)
         return QY_E_LAYOUT_FIELD;
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadWord(file, L"type", g_fieldTypeNames, &field->type);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"width", &field->width);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"right_spacing", &field->rightSpacing);
-    if (SUCCEEDED(hr))
-        hr = ReadBool(file, L"fixed_width", &field->fixedWidth);
-    return hr;
+    return CTemplateAttributeReader(file, node)
+        .Word(L"type", g_fieldTypeNames, 0, &field->type)
+        .Number(L"width", &field->width)
+        .Number(L"right_spacing", &field->rightSpacing)
+        .Bool(L"fixed_width", &field->fixedWidth)
+        .Result();
 }
 
 HRESULT ReadCaption(CXmlDocument& file, IXMLDOMNode* node, CaptionInfo* caption)
 {
     if (!node || !caption)
         return QY_E_LAYOUT_CHILD;
-    {
-        CTemplateAttributes scope(file, node);
-        HRESULT hr = scope.Result();
-        if (SUCCEEDED(hr))
-            hr = ReadWord(file, L"type", g_captionTypeNames, &caption->type);
-        if (FAILED(hr))
-            return hr;
-    }
+    const HRESULT read = CTemplateAttributeReader(file, node).Word(L"type", g_captionTypeNames, 0, &caption->type).Result();
+    if (FAILED(read))
+        return read;
     for (CTemplateNode child(TemplateFirstChildElement(node)); child; child.Reset(TemplateNextSiblingElement(child.Get()))) {
         IXMLDOMNode* part = child.Get();
         HRESULT hr;
@@ -224,19 +170,14 @@ HRESULT ReadContent(CXmlDocument& file, IXMLDOMNode* node, ContentInfo* content)
 {
     if (!node || !content)
         return QY_E_LAYOUT_CONTENT;
-    {
-        CTemplateAttributes scope(file, node);
-        HRESULT hr = scope.Result();
-        int rowSpacing = 0;
-        if (SUCCEEDED(hr))
-            hr = ReadWord(file, L"loading", g_loadingModeNames, &content->loading);
-        if (SUCCEEDED(hr))
-            hr = ReadWord(file, L"break", g_breakModeNames, &content->breakMode);
-        if (SUCCEEDED(hr))
-            hr = ReadTemplateNumber(file, L"row_spacing", &rowSpacing);
-        if (FAILED(hr))
-            return hr;
-    }
+    int rowSpacing = 0; // required, not kept
+    const HRESULT read = CTemplateAttributeReader(file, node)
+                             .Word(L"loading", g_loadingModeNames, 0, &content->loading)
+                             .Word(L"break", g_breakModeNames, 0, &content->breakMode)
+                             .Number(L"row_spacing", &rowSpacing)
+                             .Result();
+    if (FAILED(read))
+        return read;
     int boxes = 0, fonts = 0, fields = 0;
     for (CTemplateNode child(TemplateFirstChildElement(node)); child; child.Reset(TemplateNextSiblingElement(child.Get()))) {
         IXMLDOMNode* part = child.Get();
@@ -267,16 +208,12 @@ HRESULT ReadDecoration(CXmlDocument& file, IXMLDOMNode* node, DecorationInfo* de
 {
     if (!node || !decoration)
         return QY_E_LAYOUT_DECORATION;
-    {
-        CTemplateAttributes scope(file, node);
-        HRESULT hr = scope.Result();
-        if (SUCCEEDED(hr))
-            hr = ReadWord(file, L"shape", g_shapeKindNames, &decoration->shape);
-        if (SUCCEEDED(hr))
-            hr = ReadColour(file, L"color", &decoration->color);
-        if (FAILED(hr))
-            return hr;
-    }
+    const HRESULT read = CTemplateAttributeReader(file, node)
+                             .Word(L"shape", g_shapeKindNames, 0, &decoration->shape)
+                             .Then([&] { return ReadColour(file, L"color", &decoration->color); })
+                             .Result();
+    if (FAILED(read))
+        return read;
     for (CTemplateNode child(TemplateFirstChildElement(node)); child; child.Reset(TemplateNextSiblingElement(child.Get()))) {
         if (!IsNodeNamed(child.Get(), L"BOUNDBOX"))
             return QY_E_LAYOUT_DECORATION;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "project/SafeFileWriter.h"
+#include "project/SystemHelpers.h"
 #include "project/XmlDocument.h"
 
 const EnumNameEntry g_paperTypeNames[] = {
@@ -209,69 +210,43 @@ HRESULT CPaperTemplateManager::SetPaper(const PaperInfo& paper)
 
 namespace {
 
-BOOL IsExistingFolder(const wchar_t* folder)
-{
-    if (!folder || !*folder)
-        return FALSE;
-    DWORD attributes = GetFileAttributesW(folder);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 HRESULT ReadMatrix(CXmlDocument& file, IXMLDOMNode* node, MatrixInfo& matrix)
 {
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"top", &matrix.top);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"left", &matrix.left);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"width", &matrix.width);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"height", &matrix.height);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateWord(file, L"shape", g_matrixShapeNames, kMatrixRectangle, &matrix.shape);
-    return hr;
+    return CTemplateAttributeReader(file, node)
+        .Number(L"top", &matrix.top)
+        .Number(L"left", &matrix.left)
+        .Number(L"width", &matrix.width)
+        .Number(L"height", &matrix.height)
+        .Word(L"shape", g_matrixShapeNames, kMatrixRectangle, &matrix.shape)
+        .Result();
 }
 
 HRESULT ReadCut(CXmlDocument& file, IXMLDOMNode* node, CutInfo& cut)
 {
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateWord(file, L"axis", g_axisNames, 0, &cut.axis);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"offset", &cut.offset);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateWord(file, L"remove", g_cutRemoveNames, 0, &cut.remove);
-    return hr;
+    return CTemplateAttributeReader(file, node)
+        .Word(L"axis", g_axisNames, 0, &cut.axis)
+        .Number(L"offset", &cut.offset)
+        .Word(L"remove", g_cutRemoveNames, 0, &cut.remove)
+        .Result();
 }
 
 HRESULT ReadFold(CXmlDocument& file, IXMLDOMNode* node, FoldInfo& fold)
 {
-    CTemplateAttributes scope(file, node);
-    HRESULT hr = scope.Result();
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateWord(file, L"axis", g_axisNames, 0, &fold.axis);
-    if (SUCCEEDED(hr))
-        hr = ReadTemplateNumber(file, L"offset", &fold.offset);
-    return hr;
+    return CTemplateAttributeReader(file, node)
+        .Word(L"axis", g_axisNames, 0, &fold.axis)
+        .Number(L"offset", &fold.offset)
+        .Result();
 }
 
 HRESULT ReadLabel(CXmlDocument& file, IXMLDOMNode* labelNode, LabelInfo& label)
 {
-    {
-        CTemplateAttributes scope(file, labelNode);
-        HRESULT hr = scope.Result();
-        if (SUCCEEDED(hr))
-            hr = ReadTemplateWord(file, L"type", g_paperLabelKindNames, 0, &label.kind);
-        if (FAILED(hr))
-            return hr;
-    }
+    HRESULT hr = CTemplateAttributeReader(file, labelNode).Word(L"type", g_paperLabelKindNames, 0, &label.kind).Result();
+    if (FAILED(hr))
+        return hr;
     CTemplateNode outline(TemplateFirstChildElement(labelNode));
     if (!outline || !IsNodeNamed(outline.Get(), L"MATRIX"))
         return QY_E_PAPER_LABEL_FORM;
-    HRESULT hr = ReadMatrix(file, outline.Get(), label.outline);
+    hr = ReadMatrix(file, outline.Get(), label.outline);
     if (FAILED(hr))
         return hr;
     label.outline.owner = nullptr;

@@ -631,73 +631,66 @@ HRESULT ReadProjectXml(CXmlDocument& xml, ProjectFileState& s)
 
 namespace {
 
+template <class To, class From>
+void Assign(To& to, const From& from)
+{
+    to = from;
+}
+
+template <class To, class From, size_t N, size_t M>
+void Assign(To (&to)[N], const From (&from)[M])
+{
+    static_assert(N == M, "fields of one size");
+    std::copy(from, from + N, to);
+}
+
+// The fields the file carries, named once for both directions (document to state and back).
+template <class Doc, class State, class Copy>
+void ExchangeFields(Doc& doc, State& s, Copy copy)
+{
+    copy(doc.m_nStep, s.step);
+    copy(doc.m_szPrinterName, s.printerName);
+    copy(doc.m_nOffsetX, s.offsetX);
+    copy(doc.m_nOffsetY, s.offsetY);
+    copy(doc.m_nCopies, s.copies);
+    copy(doc.m_nTargetLabel, s.targetLabel);
+    copy(doc.m_bOutline, s.outline);
+    copy(doc.m_bHideTrackList, s.hideTrackList);
+    copy(doc.m_nLsPrintQuality, s.lsPrintQuality);
+    copy(doc.m_nLsLabelMode, s.lsLabelMode);
+    copy(doc.m_nLabelKind, s.labelKind);
+    copy(doc.m_szPaperName, s.paperName);
+    copy(doc.m_szDesignName, s.designName);
+    copy(doc.m_szBackgroundName, s.backgroundName);
+    copy(doc.m_nFillMode, s.fillMode);
+    copy(doc.m_bStylesStored, s.stylesStored);
+    copy(doc.m_nTitleStyleCount, s.titleStyleCount);
+    copy(doc.m_nSubtitleStyleCount, s.subtitleStyleCount);
+    copy(doc.m_nDateStyleCount, s.dateStyleCount);
+    copy(doc.m_TitleStyles, s.titleStyles);
+    copy(doc.m_SubtitleStyles, s.subtitleStyles);
+    copy(doc.m_DateStyles, s.dateStyles);
+    copy(doc.m_ContentStyle, s.contentStyle);
+    copy(doc.m_szTitle, s.title);
+    copy(doc.m_szAuthor, s.author);
+    copy(doc.m_szDate, s.date);
+    copy(doc.m_DateParts, s.dateParts);
+    copy(doc.m_Tracks, s.tracks);
+}
+
 void CaptureState(const CQuilloryDoc& doc, ProjectFileState& s)
 {
-    s.step = doc.m_nStep;
-    wmemcpy(s.printerName, doc.m_szPrinterName, kProjectTextChars);
-    s.offsetX = doc.m_nOffsetX;
-    s.offsetY = doc.m_nOffsetY;
+    ExchangeFields(doc, s, [](const auto& from, auto& to) { Assign(to, from); });
     char letter = 0;
     s.lsDriveIndex = doc.m_LightScribe.GetCurrentDrive(&letter);
     s.lsDriveLetter = s.lsDriveIndex < 0 ? 0 : static_cast<BYTE>(letter);
     if (s.lsDriveIndex < 0)
         s.lsDriveIndex = -1;
-    s.copies = doc.m_nCopies;
-    s.targetLabel = doc.m_nTargetLabel;
-    s.outline = doc.m_bOutline;
-    s.hideTrackList = doc.m_bHideTrackList;
-    s.lsPrintQuality = doc.m_nLsPrintQuality;
-    s.lsLabelMode = doc.m_nLsLabelMode;
-    s.labelKind = doc.m_nLabelKind;
-    wmemcpy(s.paperName, doc.m_szPaperName, kProjectTextChars);
-    wmemcpy(s.designName, doc.m_szDesignName, kProjectTextChars);
-    wmemcpy(s.backgroundName, doc.m_szBackgroundName, kProjectTextChars);
-    s.fillMode = doc.m_nFillMode;
-    s.stylesStored = doc.m_bStylesStored;
-    s.titleStyleCount = doc.m_nTitleStyleCount;
-    s.subtitleStyleCount = doc.m_nSubtitleStyleCount;
-    s.dateStyleCount = doc.m_nDateStyleCount;
-    std::copy(doc.m_TitleStyles, doc.m_TitleStyles + kMaxStylesPerField, s.titleStyles);
-    std::copy(doc.m_SubtitleStyles, doc.m_SubtitleStyles + kMaxStylesPerField, s.subtitleStyles);
-    std::copy(doc.m_DateStyles, doc.m_DateStyles + kMaxStylesPerField, s.dateStyles);
-    s.contentStyle = doc.m_ContentStyle;
-    wmemcpy(s.title, doc.m_szTitle, kProjectTextChars);
-    wmemcpy(s.author, doc.m_szAuthor, kProjectTextChars);
-    wmemcpy(s.date, doc.m_szDate, kProjectTextChars);
-    s.dateParts = doc.m_DateParts;
-    s.tracks = doc.m_Tracks;
 }
 
 void CommitState(CQuilloryDoc& doc, const ProjectFileState& s)
 {
-    doc.m_nStep = s.step;
-    wmemcpy(doc.m_szPrinterName, s.printerName, kProjectTextChars);
-    doc.m_nOffsetX = s.offsetX;
-    doc.m_nOffsetY = s.offsetY;
-    doc.m_nCopies = s.copies;
-    doc.m_nTargetLabel = s.targetLabel;
-    doc.m_bOutline = s.outline;
-    doc.m_bHideTrackList = s.hideTrackList;
-    doc.m_nLsPrintQuality = s.lsPrintQuality;
-    doc.m_nLsLabelMode = s.lsLabelMode;
-    doc.m_nLabelKind = s.labelKind;
-    wmemcpy(doc.m_szPaperName, s.paperName, kProjectTextChars);
-    wmemcpy(doc.m_szDesignName, s.designName, kProjectTextChars);
-    wmemcpy(doc.m_szBackgroundName, s.backgroundName, kProjectTextChars);
-    doc.m_nFillMode = s.fillMode;
-    doc.m_bStylesStored = s.stylesStored;
-    doc.m_nTitleStyleCount = s.titleStyleCount;
-    doc.m_nSubtitleStyleCount = s.subtitleStyleCount;
-    doc.m_nDateStyleCount = s.dateStyleCount;
-    std::copy(s.titleStyles, s.titleStyles + kMaxStylesPerField, doc.m_TitleStyles);
-    std::copy(s.subtitleStyles, s.subtitleStyles + kMaxStylesPerField, doc.m_SubtitleStyles);
-    std::copy(s.dateStyles, s.dateStyles + kMaxStylesPerField, doc.m_DateStyles);
-    doc.m_ContentStyle = s.contentStyle;
-    wmemcpy(doc.m_szTitle, s.title, kProjectTextChars);
-    wmemcpy(doc.m_szAuthor, s.author, kProjectTextChars);
-    wmemcpy(doc.m_szDate, s.date, kProjectTextChars);
-    doc.m_DateParts = s.dateParts;
-    doc.m_Tracks = s.tracks;
+    ExchangeFields(doc, s, [](auto& to, const auto& from) { Assign(to, from); });
 }
 
 } // namespace

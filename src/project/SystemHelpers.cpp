@@ -897,3 +897,19 @@ BOOL ParsePercentNumber(const wchar_t* text, double* value)
         return FALSE;
     return *end == L'\0' || (end[0] == L'%' && end[1] == L'\0');
 }
+
+BOOL IsExistingFolder(const wchar_t* path)
+{
+    if (!path || !*path)
+        return FALSE;
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL IsExistingFile(const wchar_t* path)
+{
+    if (!path || !*path)
+        return FALSE;
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -71,6 +71,9 @@ BOOL GetSkinImagePath(const wchar_t* path, BOOL highDpi, wchar_t* buffer, size_t
 // A fresh temporary file name (prefix's first 3 characters, 5 random characters, suffix); the file
 // is created empty and exclusively so the name cannot be taken before it is used.
 BOOL MakeRandomTempFileName(const wchar_t* prefix, const wchar_t* suffix, wchar_t* buffer, size_t size);
+// Whether the path names an existing folder, or an existing file that is not a folder.
+BOOL IsExistingFolder(const wchar_t* path);
+BOOL IsExistingFile(const wchar_t* path);
 // 0 when the place can be written, 1 otherwise. Never touches an existing file.
 int IsFolderWritable(const wchar_t* path);
 

@@ -1,7 +1,7 @@
 #include "project/TemplateIndex.h"
 
+#include "project/SystemHelpers.h"
 #include "project/XmlDocument.h"
-
 
 #include <cwchar>
 #include <new>
@@ -16,14 +16,6 @@ namespace {
 
 // Shared by every index reader of the process: reads must not interleave.
 BOOL g_indexOpen = FALSE;
-
-BOOL IsExistingFolder(const wchar_t* folder)
-{
-    if (!folder || !*folder)
-        return FALSE;
-    DWORD attributes = GetFileAttributesW(folder);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 BOOL ReadWholeFile(const wchar_t* path, std::string& text)
 {
@@ -258,6 +250,22 @@ CTemplateAttributes::CTemplateAttributes(CXmlDocument& file, IXMLDOMNode* node)
 CTemplateAttributes::~CTemplateAttributes()
 {
     m_file.ReleaseAttributes();
+}
+
+CTemplateAttributeReader& CTemplateAttributeReader::Number(const wchar_t* name, int* value)
+{
+    return Then([&] { return ReadTemplateNumber(m_file, name, value); });
+}
+
+CTemplateAttributeReader& CTemplateAttributeReader::Word(const wchar_t* name, const EnumNameEntry* table,
+                                                         LONG defaultValue, int* value)
+{
+    return Then([&] { return ReadTemplateWord(m_file, name, table, defaultValue, value); });
+}
+
+CTemplateAttributeReader& CTemplateAttributeReader::Bool(const wchar_t* name, BOOL* value)
+{
+    return Then([&] { return m_file.GetAttributeBool(name, value); });
 }
 
 HRESULT ReadTemplateNumber(CXmlDocument& file, const wchar_t* name, int* value)

@@ -121,6 +121,33 @@ private:
     HRESULT m_result;
 };
 
+// The node's attributes read one after another; the first failure stops the reading and its code
+// is the result.
+class CTemplateAttributeReader {
+public:
+    CTemplateAttributeReader(CXmlDocument& file, IXMLDOMNode* node)
+        : m_scope(file, node), m_file(file), m_result(m_scope.Result())
+    {
+    }
+    CTemplateAttributeReader& Number(const wchar_t* name, int* value);
+    CTemplateAttributeReader& Word(const wchar_t* name, const EnumNameEntry* table, LONG defaultValue, int* value);
+    CTemplateAttributeReader& Bool(const wchar_t* name, BOOL* value);
+    // Any other reading, done only while nothing has failed.
+    template <class Read>
+    CTemplateAttributeReader& Then(Read read)
+    {
+        if (SUCCEEDED(m_result))
+            m_result = read();
+        return *this;
+    }
+    HRESULT Result() const { return m_result; }
+
+private:
+    CTemplateAttributes m_scope;
+    CXmlDocument& m_file;
+    HRESULT m_result;
+};
+
 // A decimal of up to 64 bits of which the low 32 are kept, so unsigned forms of negative values
 // read back as those values.
 HRESULT ReadTemplateNumber(CXmlDocument& file, const wchar_t* name, int* value);

@@ -487,99 +487,96 @@ HRESULT CXmlDocument::GetAttributePath(const wchar_t* name, wchar_t* buffer, siz
     return S_OK;
 }
 
-HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, ULONG* value)
+namespace {
+
+// The attribute's text turned into a value by convert(text, value); the value is zeroed first, so a
+// missing attribute leaves 0.
+template <class T, class Convert>
+HRESULT GetAttributeConverted(CXmlDocument& document, const wchar_t* name, T* value, Convert convert)
 {
     if (!value)
         return E_INVALIDARG;
-    *value = 0;
+    *value = T();
     std::wstring text;
-    HRESULT hr = GetAttributeText(name, text);
+    const HRESULT hr = document.GetAttributeText(name, text);
     if (FAILED(hr))
         return hr;
+    return convert(text, value);
+}
+
+// The other 32-bit readings: the unsigned decimal taken as the type's value.
+template <class T>
+HRESULT GetAttributeAs32(CXmlDocument& document, const wchar_t* name, T* value)
+{
+    static_assert(sizeof(T) == sizeof(ULONG), "32-bit values only");
+    if (!value)
+        return E_INVALIDARG;
     ULONG number = 0;
-    hr = ParseUInt32Text(text, &number);
-    if (FAILED(hr))
-        return hr;
-    *value = number;
-    return S_OK;
+    const HRESULT hr = document.GetAttributeUInt(name, &number);
+    *value = static_cast<T>(number);
+    return hr;
+}
+
+} // namespace
+
+HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, ULONG* value)
+{
+    return GetAttributeConverted(*this, name, value, [](const std::wstring& text, ULONG* out) -> HRESULT {
+        ULONG number = 0;
+        const HRESULT hr = ParseUInt32Text(text, &number);
+        if (FAILED(hr))
+            return hr;
+        *out = number;
+        return S_OK;
+    });
 }
 
 HRESULT CXmlDocument::GetAttributeUInt(const wchar_t* name, UINT* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    ULONG number = 0;
-    const HRESULT hr = GetAttributeUInt(name, &number);
-    *value = number;
-    return hr;
+    return GetAttributeAs32(*this, name, value);
 }
 
 HRESULT CXmlDocument::GetAttributeInt(const wchar_t* name, LONG* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    ULONG number = 0;
-    const HRESULT hr = GetAttributeUInt(name, &number);
-    *value = static_cast<LONG>(number);
-    return hr;
+    return GetAttributeAs32(*this, name, value);
 }
 
 HRESULT CXmlDocument::GetAttributeInt(const wchar_t* name, int* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    ULONG number = 0;
-    const HRESULT hr = GetAttributeUInt(name, &number);
-    *value = static_cast<int>(number);
-    return hr;
+    return GetAttributeAs32(*this, name, value);
 }
 
 HRESULT CXmlDocument::GetAttributeInt64(const wchar_t* name, LONGLONG* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    *value = 0;
-    std::wstring text;
-    const HRESULT hr = GetAttributeText(name, text);
-    if (FAILED(hr))
-        return hr;
-    LONGLONG number = 0;
-    if (!ParseDecimal64(text.c_str(), &number))
-        return QY_E_XML_NUMBER_RANGE;
-    *value = number;
-    return S_OK;
+    return GetAttributeConverted(*this, name, value, [](const std::wstring& text, LONGLONG* out) -> HRESULT {
+        LONGLONG number = 0;
+        if (!ParseDecimal64(text.c_str(), &number))
+            return QY_E_XML_NUMBER_RANGE;
+        *out = number;
+        return S_OK;
+    });
 }
 
 HRESULT CXmlDocument::GetAttributeBool(const wchar_t* name, BOOL* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    *value = FALSE;
-    std::wstring text;
-    const HRESULT hr = GetAttributeText(name, text);
-    if (FAILED(hr))
-        return hr;
-    *value = EqualsAsciiNoCase(text, L"true") ? TRUE : FALSE;
-    return S_OK;
+    return GetAttributeConverted(*this, name, value, [](const std::wstring& text, BOOL* out) -> HRESULT {
+        *out = EqualsAsciiNoCase(text, L"true") ? TRUE : FALSE;
+        return S_OK;
+    });
 }
 
 HRESULT CXmlDocument::GetAttributeFloat(const wchar_t* name, float* value)
 {
-    if (!value)
-        return E_INVALIDARG;
-    *value = 0.0f;
-    std::wstring text;
-    const HRESULT hr = GetAttributeText(name, text);
-    if (FAILED(hr))
-        return hr;
-    // As atof reads the text in the ANSI code page.
-    char narrow[256] = {};
-    const std::wstring head = text.substr(0, 255);
-    if (!head.empty() &&
-        WideCharToMultiByte(CP_ACP, 0, head.c_str(), static_cast<int>(head.size()), narrow, 255, nullptr, nullptr) <= 0)
-        narrow[0] = '\0';
-    *value = static_cast<float>(atof(narrow));
-    return S_OK;
+    return GetAttributeConverted(*this, name, value, [](const std::wstring& text, float* out) -> HRESULT {
+        // As atof reads the text in the ANSI code page.
+        char narrow[256] = {};
+        const std::wstring head = text.substr(0, 255);
+        if (!head.empty() && WideCharToMultiByte(CP_ACP, 0, head.c_str(), static_cast<int>(head.size()), narrow, 255,
+                                                 nullptr, nullptr) <= 0)
+            narrow[0] = '\0';
+        *out = static_cast<float>(atof(narrow));
+        return S_OK;
+    });
 }
 
 HRESULT CXmlDocument::CreateElement(const wchar_t* name, IXMLDOMElement** element)

@@ -43,6 +43,12 @@ CReportCtrl::CReportCtrl() : m_pWndEdit(std::make_unique<CReportCellEdit>()) {}
 CReportCtrl::~CReportCtrl()
 {
     UnhookParent();
+    // A list destroyed with its object never sees WM_DESTROY here: its records are freed now.
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        const int count = GetItemCount();
+        for (int row = 0; row < count; ++row)
+            FreeRowData(row);
+    }
     delete[] m_pszSeparator;
     if (m_imgList)
         ImageList_Destroy(m_imgList);

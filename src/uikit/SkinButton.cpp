@@ -398,6 +398,10 @@ void CImageButton::RelayToToolTip(UINT message, WPARAM wp, LPARAM lp) const
 bool CImageButton::OnEraseBkgnd(WPARAM wp, LPARAM, LRESULT& result)
 {
     HDC dc = reinterpret_cast<HDC>(wp);
+    // Wine does not clip a child's painting to its window region: the shape is clipped here too.
+    CScopedSaveDC saved(dc);
+    if (m_rgnHit)
+        ExtSelectClipRgn(dc, m_rgnHit, RGN_AND);
     if (m_bmpStrip) {
         CBitmapDC mem(dc, m_bmpStrip);
         BitBlt(dc, 0, 0, m_nFrameWidth, m_nFrameHeight, mem, m_nState * m_nFrameWidth, 0, SRCCOPY);

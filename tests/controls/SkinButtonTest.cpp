@@ -146,6 +146,28 @@ TEST_F(QlrButtonTest, ClickSendsTheCommandWithTheButtonsWindow)
     }
 }
 
+TEST_F(QlrButtonTest, FastSecondClickIsASecondPress)
+{
+    POINT pt = {20, kFrameH / 2};
+    ClientToScreen(m_button.m_hWnd, &pt);
+    qytest::XdoTool({"mousemove", std::to_string(pt.x), std::to_string(pt.y)});
+    Pump(100);
+    qytest::XdoTool({"click", "--repeat", "2", "--delay", "60", "1"});
+    EXPECT_TRUE(PumpUntil([&] { return Clicks() == 2; })) << Clicks();
+    Pump(100);
+    EXPECT_EQ(2u, Clicks());
+}
+
+TEST(QlrButtonClass, IsMadeByItsRuntimeClassName)
+{
+    const CRuntimeClass* cls = RUNTIME_CLASS(QlrButton);
+    EXPECT_STREQ("QlrButton", cls->m_lpszClassName);
+    CObject* made = cls->CreateObject();
+    ASSERT_NE(nullptr, made);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
+    delete made;
+}
+
 TEST_F(QlrButtonTest, DisabledOrCheckedButtonSwallowsClicks)
 {
     m_button.SetProperty(L"BtnEnable", L"FALSE");
@@ -424,6 +446,62 @@ TEST_F(CImageButtonTest, SetToggleStateDoesNothingOnAPushButton)
     m_button.SetToggleState(1);
     EXPECT_FALSE(m_button.IsChecked());
     EXPECT_EQ(0, m_button.GetState());
+}
+
+TEST_F(CImageButtonTest, PolygonRegionIsTheHitArea)
+{
+    m_strip = MakeStripBitmap(kW, kH, kFrames);
+    TemplateBuilder t(L"CImageButton Polygon", 200, 100);
+    t.Item(kButtonAtom, L"", BS_PUSHBUTTON, 5, 5, 20, 10, kImageId);
+    // A triangle over the left half and the bottom edge.
+    const POINT triangle[3] = {{0, 0}, {kW, kH}, {0, kH}};
+    ASSERT_TRUE(m_dialog.Open(t, [&](TestDialog& dlg) {
+        ASSERT_TRUE(m_button.SubclassDlgItem(kImageId, &dlg));
+        m_button.SetImageShape(30, 20, m_strip, kW, kH, 0, triangle, 3, FALSE);
+    }));
+    MouseMoveTo(m_dialog.m_hWnd, 300, 150);
+    Pump(150);
+    // Outside the triangle the dialog shows through and takes the click.
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(m_button.m_hWnd, kW - 3, 3) == m_dialog.background; }))
+        << std::hex << ScreenPixel(m_button.m_hWnd, kW - 3, 3);
+    qytest::ClickWindow(m_button.m_hWnd, kW - 3, 3);
+    Pump(250);
+    EXPECT_EQ(0u, Commands());
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(m_button.m_hWnd, 4, kH - 4) == kFrames[0]; }));
+    qytest::ClickWindow(m_button.m_hWnd, 4, kH - 4);
+    EXPECT_TRUE(PumpUntil([&] { return Commands() == 1; }));
+}
+
+TEST_F(CImageButtonTest, SpaceKeyDoesNotPressIt)
+{
+    Open(0, FALSE);
+    SetFocus(m_button.m_hWnd);
+    Pump(100);
+    qytest::PressKeys("space");
+    Pump(300);
+    EXPECT_EQ(0u, Commands());
+    EXPECT_EQ(0, m_button.GetState());
+}
+
+TEST(KitControlLinking, ButtonLinkedByDataExchangeIsSetUpAtItsFirstMessage)
+{
+    GdiplusScope gdiplus;
+    qytest::TempFolder folder;
+    const std::wstring strip = folder.File(L"strip.png");
+    ASSERT_TRUE(MakeStripPng(strip, kFrameW, kFrameH, kFrames));
+    TestDialog dialog;
+    QlrButton button;
+    TemplateBuilder t(L"Data Exchange Link", 200, 100);
+    t.Item(kButtonAtom, L"", BS_PUSHBUTTON, 10, 10, 40, 20, kSkinId);
+    ASSERT_TRUE(dialog.Open(t, [&](TestDialog& dlg) {
+        CDataExchange dx(&dlg, FALSE);
+        DDX_Control(&dx, kSkinId, button);  // the framework's plain subclassing
+        button.SetImage(strip.c_str());
+        button.SnapshotBackground(20, 20, nullptr);
+    }));
+    EXPECT_TRUE(button.GetStyle() & BS_OWNERDRAW);
+    // Owner drawing reaches the button through its parent.
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(button.m_hWnd, 20, kFrameH / 2) == kFrames[0]; }));
 }
 
 } // namespace

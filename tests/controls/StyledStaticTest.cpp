@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <fstream>
 
 using namespace controlstest;
@@ -304,6 +305,45 @@ TEST(BitmapStaticTest, PaintsTheResourceBitmapWithItsAlpha)
     Pump(200);
     EXPECT_EQ(RGB(255, 0, 0), ScreenPixel(bitmapStatic.m_hWnd, 4, 4));
     EXPECT_EQ(dialog.background, ScreenPixel(bitmapStatic.m_hWnd, 15, 4));
+}
+
+TEST_F(StyledStaticTest, RotatedTextIsWrittenFromTheCentre)
+{
+    Open(L"WWWWWW", SS_LEFT, 100, 100, [](CStyledStatic& s) {
+        s.SetBackgroundColor(kBack).SetTextColor(kText).SetLogFont([] {
+            LOGFONTW lf = {};
+            lf.lfHeight = -16;
+            wcscpy(lf.lfFaceName, L"Arial");
+            return lf;
+        }()).SetRotation(90, TRUE);
+    });
+    RECT text = {};
+    ASSERT_TRUE(Eventually([&](const qytest::TestImage& shot) {
+        text = shot.BoundsOf(kText);
+        return text.bottom > text.top;
+    }));
+    const RECT client = Client();
+    // Upwards from the baseline at the centre: a tall, narrow run ending at the middle.
+    EXPECT_GT(text.bottom - text.top, 2 * (text.right - text.left));
+    EXPECT_NEAR(client.bottom / 2, text.bottom, 3);
+    EXPECT_LE(text.right, client.right / 2 + 1);
+}
+
+TEST_F(StyledStaticTest, ControlLinkedByDataExchangeTakesItsFontAtTheFirstOperation)
+{
+    TemplateBuilder t(L"Styled Static Link", 200, 100);
+    t.Item(kStaticAtom, L"x", SS_LEFT, 10, 10, 60, 20, kStaticId);
+    ASSERT_TRUE(m_dialog.Open(t, [&](TestDialog& dlg) {
+        CDataExchange dx(&dlg, FALSE);
+        DDX_Control(&dx, kStaticId, m_static);
+        m_static.SetFontBold(TRUE);
+    }));
+    LOGFONTW dialogFont = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(m_dialog.m_hWnd, WM_GETFONT, 0, 0)), sizeof(dialogFont),
+               &dialogFont);
+    EXPECT_STREQ(dialogFont.lfFaceName, m_static.GetLogFont().lfFaceName);
+    EXPECT_EQ(dialogFont.lfHeight, m_static.GetLogFont().lfHeight);
+    EXPECT_EQ(FW_BOLD, m_static.GetLogFont().lfWeight);
 }
 
 } // namespace

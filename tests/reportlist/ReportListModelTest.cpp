@@ -2,6 +2,7 @@
 // moves and colours, on a real list view.
 #include "ReportListFixture.h"
 
+#include <memory>
 #include <string>
 
 using namespace rltest;
@@ -371,4 +372,65 @@ TEST_F(ReportListTest, ComparisonTable)
     EXPECT_GT(CReportCtrl::CompareCellTexts(L"1:30", L"0:45"), 0);
     EXPECT_EQ(0, CReportCtrl::CompareCellTexts(L"", L""));
     EXPECT_LT(CReportCtrl::CompareCellTexts(L"", L"a"), 0);
+}
+
+TEST_F(ReportListTest, EditorCommitsWhenItLosesTheFocusOrTheListScrolls)
+{
+    ASSERT_TRUE(m_list.SetColumns(L"a;b"));
+    FillRows({L"one", L"two"});
+    m_list.SetEditable(TRUE);
+    ASSERT_TRUE(m_list.StartEdit(0, 1));
+    m_list.GetEditControl()->SetWindowText(L"typed");
+    ::SetFocus(m_parent);
+    ASSERT_TRUE(PumpUntil([&] { return !m_list.IsEditing(); }));
+    EXPECT_EQ(L"typed", m_list.GetItemText(0, 1));
+    EXPECT_EQ(1, m_parent.Count(WM_RC_CELL_EDITED));
+
+    for (UINT message : {static_cast<UINT>(WM_VSCROLL), static_cast<UINT>(WM_MOUSEWHEEL), static_cast<UINT>(WM_SIZE)}) {
+        ASSERT_TRUE(m_list.StartEdit(1, 0));
+        m_list.GetEditControl()->SetWindowText(L"x");
+        m_list.SendMessage(message, message == WM_VSCROLL ? SB_ENDSCROLL : 0, 0);
+        EXPECT_FALSE(m_list.IsEditing());
+        EXPECT_EQ(L"x", m_list.GetItemText(1, 0));
+        m_list.SetItemText(1, 0, L"two");
+    }
+}
+
+TEST_F(ReportListTest, HeaderTipFollowsThePointer)
+{
+    ASSERT_TRUE(m_list.SetColumns(L"No,40;Title,100;Artist,100;Length,60;Genre,60;More,60"));
+    CReportHeaderCtrl& header = m_list.GetHeader();
+    RECT item = {};
+    header.SendMessage(HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(1, header.HitTestColumn({item.left + 3, item.top + 3}));
+    header.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 3, item.top + 3));
+    EXPECT_EQ(1, header.GetCurrentTip());
+    TTTOOLINFOW ti = {};
+    wchar_t text[256] = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = header.m_hWnd;
+    ti.uId = 0;
+    ti.lpszText = text;
+    ::SendMessageW(header.GetTipWindow(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(L"Title", text);
+    header.SendMessage(HDM_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&item));
+    header.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 3, item.top + 3));
+    EXPECT_EQ(5, header.GetCurrentTip());
+    EXPECT_EQ(-1, header.HitTestColumn({item.right + 300, item.top + 3}));
+}
+
+TEST_F(ReportListTest, AListGoingWithItsObjectLeavesTheParentWorking)
+{
+    auto list = std::make_unique<CReportCtrl>();
+    RECT rc = {0, 0, 200, 100};
+    ASSERT_TRUE(list->Create(&m_parent, 1002, &rc, 0));
+    ASSERT_TRUE(list->SetColumns(L"a;b"));
+    list->InsertItem(0, L"row");
+    HWND wnd = list->m_hWnd;
+    list.reset();
+    EXPECT_FALSE(IsWindow(wnd));
+    // The parent's notifications no longer pass through the list.
+    NMHDR hdr = {m_list.m_hWnd, 1001, NM_CUSTOMDRAW};
+    m_parent.SendMessage(WM_NOTIFY, 1001, reinterpret_cast<LPARAM>(&hdr));
+    Pump(20);
 }

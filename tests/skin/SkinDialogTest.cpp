@@ -91,6 +91,8 @@ protected:
         ASSERT_TRUE(m_pDlg->CreateIndirect(m_tmpl.Get()));
         m_pDlg->ShowWindow(SW_SHOW);
         SetForegroundWindow(*m_pDlg);
+        // Away from where the last test left the pointer: --sync waits for a real move.
+        Move(POINT{3, 3}, false);
         Pump(300);
     }
     RECT Window() const
@@ -175,6 +177,22 @@ TEST_F(SkinDialogFixture, CaptionFrameAndButtonsDrawnInTheirPlaces)
     EXPECT_TRUE(PtInRegion(region, W / 2, 10));
     EXPECT_TRUE(PtInRegion(region, W / 2, H - 1));
     EXPECT_TRUE(PtInRegion(region, 0, H / 2));
+}
+
+TEST_F(SkinDialogFixture, SkinStaysAfterDeactivationAndTitleChange)
+{
+    Open();
+    // The default activation drawing paints the standard frame; the skin is painted again.
+    m_pDlg->SendMessage(WM_NCACTIVATE, FALSE, 0);
+    m_pDlg->SetWindowText(L"A new title");
+    Pump(100);
+    const RECT rc = Window();
+    const int W = rc.right - rc.left, H = rc.bottom - rc.top;
+    const qytest::TestImage shot = qytest::CaptureWindow(*m_pDlg);
+    EXPECT_TRUE(shot.IsColor(W - 62, 12, kMiddle));
+    EXPECT_TRUE(shot.IsColor(2, 40, kEdge));
+    EXPECT_TRUE(shot.IsColor(W / 2, H - 3, kBottom));
+    EXPECT_TRUE(shot.IsColor(W - kButton / 2 - 4, 4 + kButton / 2, kButtonNormal));
 }
 
 TEST_F(SkinDialogFixture, CloseButtonHoversPressesAndClosesOnRelease)

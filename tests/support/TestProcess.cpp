@@ -1,4 +1,5 @@
 #include "TestProcess.h"
+#include "support/TestFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,21 +38,6 @@ bool RemoveTree(const std::wstring& folder)
         FindClose(find);
     }
     return RemoveDirectoryW(folder.c_str()) != FALSE;
-}
-
-std::string ReadWholeFile(const std::wstring& path)
-{
-    std::string data;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return data;
-    char chunk[4096];
-    DWORD read = 0;
-    while (ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0)
-        data.append(chunk, read);
-    CloseHandle(file);
-    return data;
 }
 
 // Unix words for sh: single quotes, with a quote itself as '\''.
@@ -398,15 +384,15 @@ int RunUnixCommand(const std::vector<std::string>& argv, std::string* output, DW
         CloseHandle(info.hProcess);
     if (!WaitUntil([&] { return GetFileAttributesW(rcFile.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeoutMs, 10)) {
         // Nothing of it may outlive the test.
-        const std::string pid = ReadWholeFile(temp.File(L"rc.txt.pid"));
+        const std::string pid = ReadFileBytes(temp.File(L"rc.txt.pid"));
         if (atoi(pid.c_str()) > 0)
             RunUnixCommand({"/bin/kill", std::to_string(atoi(pid.c_str()))}, nullptr, 5000);
         WaitUntil([&] { return GetFileAttributesW(rcFile.c_str()) != INVALID_FILE_ATTRIBUTES; }, 2000, 10);
         return -1;
     }
-    const std::string rc = ReadWholeFile(rcFile);
+    const std::string rc = ReadFileBytes(rcFile);
     if (output)
-        *output = ReadWholeFile(outFile);
+        *output = ReadFileBytes(outFile);
     return rc.empty() ? -1 : atoi(rc.c_str());
 }
 
@@ -419,6 +405,11 @@ int XdoTool(const std::vector<std::string>& args, std::string* output)
 
 bool ClickScreen(int x, int y, int button)
 {
+    // "mousemove --sync" waits for a motion event, which never comes when the pointer is
+    // already there.
+    POINT cursor{};
+    if (GetCursorPos(&cursor) && cursor.x == x && cursor.y == y)
+        return XdoTool({"click", std::to_string(button)}) == 0;
     return XdoTool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)}) == 0;
 }
 
