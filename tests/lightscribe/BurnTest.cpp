@@ -282,3 +282,41 @@ TEST_F(Burn, DrawPreviewRendersTheLayoutIntoTheLabelAndHandsItToTheSession)
     EXPECT_EQ(DibPixel(*label, 3, 3), (Rgb{255, 255, 255}));
     EXPECT_EQ(DibPixel(*label, side - 4, side - 4), (Rgb{255, 255, 255}));
 }
+
+TEST_F(Burn, PreviewParametersFollowTheSessionAndKeepThePreviewFlag)
+{
+    UseSettings(TwoDrives());
+    CLightScribeManager manager;
+    CLsPrintSession* session = manager.GetSession();
+    // Without drives nothing is taken over.
+    UseSettings("[Manager]\r\nDrives=0\r\n");
+    session->SetPrintQuality(2);
+    manager.ShowPreview(1);
+    EXPECT_EQ(session->GetPreviewParameters()[0], 1);
+    EXPECT_EQ(session->GetPreviewParameters()[3], 0);
+
+    UseSettings(TwoDrives());
+    int count = 0;
+    ASSERT_EQ(manager.EnumDrives(&count), S_OK);
+    ASSERT_TRUE(manager.SelectDrive(1));
+    session->SetLabelMode(1);
+    manager.ShowPreview(1);
+    const LONG* params = session->GetPreviewParameters();
+    EXPECT_EQ(params[0], 2);
+    EXPECT_EQ(params[1], 1);
+    EXPECT_EQ(params[2], 0);
+    EXPECT_EQ(params[3], 1);
+    // A later preview without the flag leaves it set.
+    manager.ShowPreview(0);
+    EXPECT_EQ(session->GetPreviewParameters()[3], 1);
+}
+
+TEST_F(Burn, CancelWithoutABurnDoesNothing)
+{
+    CLightScribeManager manager;
+    manager.RequestCancel();
+    RecordingPage page;
+    manager.OnProgressEvent(&page, kLsFinished, 0);
+    EXPECT_FALSE(page.succeeded);
+    EXPECT_EQ(page.failure, S_OK);
+}
