@@ -1,4 +1,13 @@
 // Settings of the simulated print manager: the drives, their media and injected failures.
+// An INI file; codes are decimal or 0x-hexadecimal:
+//   [Manager]  Drives=n, DriveListError, CountError, UpdateCommand
+//   [DriveN]   (N from 0) Path ("E:\"), DisplayName, InfoText1, InfoText2,
+//              DiscPresent (1), LabelSideDown (1), Number (0), ReadyAfter (media checks that see
+//              no disc first), Steps (10 per stage), StepDelay (ms), TimeEstimate (s, -1 none),
+//              BurnFolder (each burn kept there as "Label_<letter>_<nnn>.bmp"), and the failures
+//              ValidateError, BeginAccessError, MediaError, OpenJobError, OptionsError
+//              (E_NOINTERFACE), PrintError with FailAtPercent (-1: at once), PreviewError.
+// A cancelled burn ends with E_ABORT.
 #pragma once
 #include <windows.h>
 

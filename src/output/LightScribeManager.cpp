@@ -8,6 +8,7 @@
 #include "framework/Wnd.h"
 #include "output/LightScribeInterfaces.h"
 #include "project/SystemHelpers.h"
+#include "uikit/ErrorMessageDlg.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ CLightScribeManager::~CLightScribeManager()
         CloseHandle(m_hMediaThread);
     }
     delete m_pSession;
+    m_pErrorDlg.reset();
     delete m_pLabel;
     if (m_hBitmap)
         DeleteObject(m_hBitmap);
@@ -153,17 +155,15 @@ BOOL CLightScribeManager::IsMediaError(HRESULT code)
 void CLightScribeManager::ShowError(HRESULT code)
 {
     if (!IsOneOf(code, kUpdateCodes)) {
-        ShowLsErrorCode(OwnerHandle(), code);
+        ShowLsErrorCode(code, TRUE);
         return;
     }
-    // The offer to update the LightScribe software: OK stands for the update button.
+    // The offer to update the LightScribe software.
     const std::wstring title =
-        LoadStringFromResource(IDS_LS_ERROR_TITLE) +
-        FormatMessageText(L" - #0x%.8X", {static_cast<unsigned>(code)});
-    std::wstring message = LoadStringFromResource(IDS_LS_UPDATE_MESSAGE);
-    if (message.empty())
-        message = FormatMessageText(L"LightScribe - #0x%.8X", {static_cast<unsigned>(code)});
-    if (MessageBoxW(OwnerHandle(), message.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
+        LoadStringFromResource(IDS_LS_ERROR_TITLE) + FormatMessageText(L" - #0x%.8X", {static_cast<unsigned>(code)});
+    const std::wstring message = LoadStringFromResource(IDS_LS_UPDATE_MESSAGE);
+    CErrorMessageDlg dialog(message.c_str(), title.c_str(), TRUE, FALSE, FALSE, TRUE);
+    if (dialog.DoModal() == kErrorButton1Result)
         RunUpdateCommand(TRUE);
 }
 
@@ -363,7 +363,9 @@ void CLightScribeManager::EndBurnPower()
 
 void CLightScribeManager::ShowPrintFailure(HRESULT code)
 {
-    ShowLsErrorCode(OwnerHandle(), code);
+    if (!m_pErrorDlg)
+        m_pErrorDlg = std::make_unique<CErrorMessageDlg>();
+    m_pErrorDlg->Show(code, TRUE, FALSE);
 }
 
 namespace {
@@ -395,7 +397,7 @@ static void RunBracket(CLsPrintSession* session, LsBracket which, BOOL report)
         return;
     const HRESULT hr = CallBracket(session->GetCurrentDriveObject(), which);
     if (FAILED(hr) && report && session->GetOwner())
-        ShowLsErrorCode(session->GetOwner()->GetSafeHwnd(), hr);
+        ShowLsErrorCode(hr, FALSE);
 }
 
 void CLightScribeManager::BeginAttempt(BOOL report)

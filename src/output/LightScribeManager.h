@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 class CWnd;
 class CLabelLayout;
+class CErrorMessageDlg;
 
 // No LightScribe drive is usable (none current, none present, or an index out of range).
 constexpr HRESULT QY_E_LS_NO_DRIVE = static_cast<HRESULT>(0xC0040231);
@@ -149,6 +151,8 @@ private:
     HANDLE m_hMediaThread = nullptr;
     LsAbortCheck m_pfnAbortCheck = nullptr;
     CLsPrintSession* m_pSession = nullptr;
+    // The error-code form that shows a failed print.
+    std::unique_ptr<CErrorMessageDlg> m_pErrorDlg;
     int m_nCurrentDrive = -1;
     char m_chCurrentLetter = 0;
     BOOL m_bScreenSaverActive = FALSE;

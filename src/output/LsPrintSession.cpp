@@ -9,6 +9,7 @@
 #include "output/LabelPreviewDlg.h"
 #include "output/ProgressCallback.h"
 #include "project/SystemHelpers.h"
+#include "uikit/ErrorMessageDlg.h"
 
 namespace {
 
@@ -30,11 +31,10 @@ HWND OwnerHandle(CWnd* owner)
 
 } // namespace
 
-void ShowLsErrorCode(HWND owner, HRESULT code)
+void ShowLsErrorCode(HRESULT code, BOOL titleFlag)
 {
-    // The error catalogue's dialog is not part of this library yet: the code is shown plainly.
-    (void)owner;
-    MessageBoxFormat(MB_OK | MB_ICONEXCLAMATION, L"LightScribe - #0x%.8X", {static_cast<unsigned>(code)});
+    CErrorMessageDlg dialog;
+    dialog.Show(code, titleFlag, FALSE);
 }
 
 CLsPrintSession::CLsPrintSession()
@@ -357,5 +357,5 @@ void CLsPrintSession::ShowPreview(int flag)
 void CLsPrintSession::ShowComError(const CLsComError& error) const
 {
     if (m_pOwner)
-        ShowLsErrorCode(OwnerHandle(m_pOwner), error.Error());
+        ShowLsErrorCode(error.Error(), FALSE);
 }

@@ -113,5 +113,5 @@ private:
     CRITICAL_SECTION m_callbackLock;
 };
 
-// Shows a LightScribe failure code to the user (the error-code form of the error dialog).
-void ShowLsErrorCode(HWND owner, HRESULT code);
+// Shows a LightScribe failure code through a new error-code form of the error dialog.
+void ShowLsErrorCode(HRESULT code, BOOL titleFlag);

@@ -1,8 +1,14 @@
 // Burns through the print thread: progress reaches the page, the burnt label is kept by the
 // simulated drive, cancel and injected failures end the burn with their codes.
+#include <algorithm>
+
+#include "engine/LabelLayout.h"
 #include "lightscribe/LsFixture.h"
 #include "output/LabelPreviewDlg.h"
 #include "output/ProgressCallback.h"
+#include "project/ValueWords.h"
+#include "support/TestImage.h"
+#include "support/TestLayout.h"
 
 namespace {
 
@@ -248,4 +254,69 @@ TEST_F(Burn, FailedPreviewLeavesThePictureEmpty)
     CLabelPreviewDlg dialog(manager.GetSession(), nullptr);
     EXPECT_EQ(dialog.RenderPreview(50, 40), static_cast<HRESULT>(0xC0040260));
     EXPECT_EQ(dialog.GetPicture().GetDib().GetBitmap(), nullptr);
+}
+
+TEST_F(Burn, DrawPreviewRendersTheLayoutIntoTheLabelAndHandsItToTheSession)
+{
+    CLabelLayout layout;
+    ASSERT_NO_FATAL_FAILURE(qytest::CreateLayoutCanvas(layout, kLightScribeDisc));
+    layout.SetDiscRadiiPreset(0);
+    const std::wstring picture = m_folder.File(L"red.bmp");
+    ASSERT_TRUE(qytest::WriteSolidBmp(picture, 64, 64, RGB(200, 0, 0)));
+    layout.SetFillMode(kFillCrop);
+    ASSERT_TRUE(layout.LoadBackgroundImage(picture.c_str(), nullptr));
+
+    CLightScribeManager manager;
+    EXPECT_FALSE(manager.DrawPreview(layout)) << "no bitmap made yet";
+    manager.CreatePreviewBitmap(nullptr);
+    ASSERT_TRUE(manager.DrawPreview(layout));
+    const CDib* label = manager.GetLabelBitmap();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(manager.GetSession()->GetLabelBitmap(), label);
+    const int side = label->GetWidth();
+    // The page is drawn at its own size in the middle of the label: the background fills the
+    // disc between hole and rim; outside the disc the label stays white.
+    const int page = std::min(side, layout.GetPageWidth());
+    EXPECT_EQ(DibPixel(*label, side / 2 + page / 3, side / 2), (Rgb{200, 0, 0})) << page;
+    EXPECT_EQ(DibPixel(*label, side / 2, side / 2 - page / 3), (Rgb{200, 0, 0})) << page;
+    EXPECT_EQ(DibPixel(*label, 3, 3), (Rgb{255, 255, 255}));
+    EXPECT_EQ(DibPixel(*label, side - 4, side - 4), (Rgb{255, 255, 255}));
+}
+
+TEST_F(Burn, PreviewParametersFollowTheSessionAndKeepThePreviewFlag)
+{
+    UseSettings(TwoDrives());
+    CLightScribeManager manager;
+    CLsPrintSession* session = manager.GetSession();
+    // Without drives nothing is taken over.
+    UseSettings("[Manager]\r\nDrives=0\r\n");
+    session->SetPrintQuality(2);
+    manager.ShowPreview(1);
+    EXPECT_EQ(session->GetPreviewParameters()[0], 1);
+    EXPECT_EQ(session->GetPreviewParameters()[3], 0);
+
+    UseSettings(TwoDrives());
+    int count = 0;
+    ASSERT_EQ(manager.EnumDrives(&count), S_OK);
+    ASSERT_TRUE(manager.SelectDrive(1));
+    session->SetLabelMode(1);
+    manager.ShowPreview(1);
+    const LONG* params = session->GetPreviewParameters();
+    EXPECT_EQ(params[0], 2);
+    EXPECT_EQ(params[1], 1);
+    EXPECT_EQ(params[2], 0);
+    EXPECT_EQ(params[3], 1);
+    // A later preview without the flag leaves it set.
+    manager.ShowPreview(0);
+    EXPECT_EQ(session->GetPreviewParameters()[3], 1);
+}
+
+TEST_F(Burn, CancelWithoutABurnDoesNothing)
+{
+    CLightScribeManager manager;
+    manager.RequestCancel();
+    RecordingPage page;
+    manager.OnProgressEvent(&page, kLsFinished, 0);
+    EXPECT_FALSE(page.succeeded);
+    EXPECT_EQ(page.failure, S_OK);
 }

@@ -173,12 +173,9 @@ TEST_F(BmpReader, ReadsWhatTheSectionItselfHolds)
 {
     CDib source;
     FillQuadrants(source, 6);
-    std::vector<BYTE> bytes(14 + 40);
-    BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(bytes.size() + source.GetImageSize()), 0, 0, 54};
-    std::memcpy(bytes.data(), &file, 14);
-    std::memcpy(bytes.data() + 14, source.GetInfo(), 40);
-    bytes.insert(bytes.end(), source.GetBits(), source.GetBits() + source.GetImageSize());
-    ASSERT_EQ(LoadError(bytes), "");
+    const std::wstring path = m_folder.File(L"section.bmp");
+    WriteDibFile(path, source);
+    ASSERT_NO_THROW(m_dib.Load(path.c_str()));
     EXPECT_EQ(DibPixel(m_dib, 0, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(DibPixel(m_dib, 5, 5), (Rgb{255, 255, 255}));
 }
@@ -192,4 +189,41 @@ TEST_F(BmpReader, DibStaticLoadPassesReadErrorsOn)
     WriteBytes(path, MakeBmp(40, 2, 2, 24));
     EXPECT_NO_THROW(picture.Load(path.c_str()));
     EXPECT_EQ(picture.GetDib().GetWidth(), 2);
+}
+
+// The picture control as the preview shows it: the whole image stretched over the control.
+TEST_F(BmpReader, DibStaticPaintsTheImageOverItsClientArea)
+{
+    CDib source;
+    FillQuadrants(source, 8);
+    const std::wstring path = m_folder.File(L"quadrants.bmp");
+    WriteDibFile(path, source);
+    HWND popup = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 40, 40, 120, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 120, 100, popup, nullptr, nullptr,
+                                 nullptr);
+    CDibStatic picture;
+    ASSERT_TRUE(picture.SubclassWindow(child));
+    ASSERT_NO_THROW(picture.Load(path.c_str()));
+    RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    MSG msg;
+    const DWORD until = GetTickCount() + 300;
+    while (GetTickCount() < until) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(10);
+    }
+    HDC screen = GetDC(nullptr);
+    auto at = [&](int x, int y) {
+        const COLORREF c = GetPixel(screen, 40 + x, 40 + y);
+        return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    EXPECT_EQ(at(10, 10), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(110, 10), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(10, 90), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(110, 90), (Rgb{255, 255, 255}));
+    ReleaseDC(nullptr, screen);
+    picture.UnsubclassWindow();
+    DestroyWindow(popup);
 }

@@ -183,3 +183,14 @@ std::vector<BYTE> MakeBmp(int headerSize, int width, int height, int bitCount, D
         bytes[14 + headerSize + static_cast<size_t>(i) * stride] = static_cast<BYTE>(i + 1);
     return bytes;
 }
+
+void WriteDibFile(const std::wstring& path, const CDib& dib)
+{
+    std::vector<BYTE> bytes(14 + 40);
+    BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(bytes.size() + dib.GetImageSize()), 0, 0, 54};
+    std::memcpy(bytes.data(), &file, 14);
+    std::memcpy(bytes.data() + 14, dib.GetInfo(), 40);
+    bytes.resize(bytes.size() + dib.GetImageSize());
+    std::memcpy(bytes.data() + 54, dib.GetBits(), dib.GetImageSize());
+    WriteBytes(path, bytes);
+}

@@ -48,6 +48,8 @@ void FillQuadrants(CDib& dib, int side);
 Rgb DibPixel(const CDib& dib, int x, int y);
 // Files of a folder matching the pattern.
 std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern);
+// A CDib as a BMP file.
+void WriteDibFile(const std::wstring& path, const CDib& dib);
 // Writes bytes to a file.
 void WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
 // A BMP file of the given header size, depth and height sign, pixels from a colour function.
