@@ -29,10 +29,13 @@ int CPlaceholderStepView::OnEnterStep(int)
     return 0;
 }
 
+int CPlaceholderStepView::s_nLeaveTotal = 0;
+
 int CPlaceholderStepView::OnLeaveStep(int)
 {
     ++m_nLeaveCount;
-    return 0;
+    ++s_nLeaveTotal;
+    return m_nLeaveAnswer;
 }
 
 LRESULT CPlaceholderStepView::WindowProc(UINT message, WPARAM wp, LPARAM lp)

@@ -18,6 +18,10 @@ public:
     int GetStepId() const { return m_nStepId; }
     int m_nEnterCount = 0;
     int m_nLeaveCount = 0;
+    // What leaving the step answers; a negative answer keeps the wizard on the step.
+    int m_nLeaveAnswer = 0;
+    // Leaves of all stand-in views, which outlive none of them.
+    static int s_nLeaveTotal;
 
 protected:
     int m_nStepId;

@@ -182,7 +182,8 @@ BOOL CQuilloryMainFrm::OnCreateClient(const CREATESTRUCTW*, CCreateContext* cont
 
     UINT id = m_wndSplitter.IdFromRowCol(0, 1);
     for (int i = 0; i < kWizardStepCount; ++i) {
-        auto* step = new CWizardStep(this, kSteps[i].viewClass, kSteps[i].stepId, &kWizardButtons[2 * i]);
+        const CRuntimeClass* viewClass = s_pStepViewOverride ? s_pStepViewOverride[i] : kSteps[i].viewClass;
+        auto* step = new CWizardStep(this, viewClass, kSteps[i].stepId, &kWizardButtons[2 * i]);
         if (!step->Create(&m_wndSplitter, context, id)) {
             delete step;
             continue;
@@ -440,10 +441,11 @@ bool CQuilloryMainFrm::OnEndSession(WPARAM wp, LPARAM lp, LRESULT& result)
         if (CWizardStep* step = GetStep(m_nCurrentStep))
             step->Deactivate(0);
     }
+    // Closing the documents may already destroy the frame, and this object with it.
+    HWND wnd = m_hWnd;
     CFrameWnd::OnEndSessionMsg(wp, lp, result);
-    // The documents are closed without questions; the window goes with them.
-    if (wp && ::IsWindow(m_hWnd))
-        DestroyWindow();
+    if (wp && ::IsWindow(wnd))
+        ::DestroyWindow(wnd);
     result = 0;
     return true;
 }

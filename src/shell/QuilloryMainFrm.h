@@ -25,6 +25,8 @@ constexpr UINT ID_UPGRADE = 10012;
 
 class CQuilloryMainFrm : public CFrameWnd {
     DECLARE_DYNCREATE(CQuilloryMainFrm)
+    static inline const CRuntimeClass* const* s_pStepViewOverride = nullptr;
+
 public:
     CQuilloryMainFrm();
     ~CQuilloryMainFrm() override;
@@ -56,6 +58,9 @@ public:
     CMainSplitterWnd& GetSplitter() { return m_wndSplitter; }
     CToolBar* GetToolBar() const { return m_pToolBar; }
     BOOL IsResetPending() const { return m_bResetOnEnter; }
+    // Views for the four steps of frames made from now on (null: the program's own), so the
+    // wizard can be driven without what the real views need.
+    static void OverrideStepViews(const CRuntimeClass* const* classes) { s_pStepViewOverride = classes; }
     SIZE GetMinTrackSize() const { return m_sizeMinTrack; }
 
 protected:

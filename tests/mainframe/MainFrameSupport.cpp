@@ -2,6 +2,7 @@
 
 #include "framework/View.h"
 #include "shell/SingleDocTemplateEx.h"
+#include "shell/PlaceholderStepViews.h"
 #include "project/SystemHelpers.h"
 #include "shell/Resource.h"
 
@@ -118,6 +119,10 @@ FrameHarness::FrameHarness()
     SetResourceHandle(ResourceLibrary());
     SetResourceModule(ResourceLibrary());
     SetDataFolder(qytest::ProgramFolder().c_str());
+    static const CRuntimeClass* const standIns[kWizardStepCount] = {
+        RUNTIME_CLASS(CChooseKindStepView), RUNTIME_CLASS(CTrackStepView), RUNTIME_CLASS(CLayoutStepView),
+        RUNTIME_CLASS(CPrintStepView)};
+    CQuilloryMainFrm::OverrideStepViews(standIns);
     m_app = std::make_unique<CQuilloryApp>();
     auto* tmpl = new CSingleDocTemplateEx(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
                                           RUNTIME_CLASS(CView));

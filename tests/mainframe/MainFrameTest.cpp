@@ -433,13 +433,43 @@ TEST_F(MainFrameTest, WindowCannotBeMadeSmallerThanTheDesignSize)
 TEST_F(MainFrameTest, EndOfSessionStoresTheCurrentStepAndClosesTheWindow)
 {
     frame->SwitchToStep(1);
-    CPlaceholderStepView* view = View(1);
-    const int left = view->m_nLeaveCount;
+    const int left = CPlaceholderStepView::s_nLeaveTotal;
     HWND wnd = frame->m_hWnd;
+    doc->MarkModified();
     frame->SendMessage(WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(nullptr, FindProcessMessageBox()) << "the session ends without questions";
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_EQ(nullptr, harness->App().m_pMainWnd);
-    (void)left; // the view went with the window
+    EXPECT_GE(CPlaceholderStepView::s_nLeaveTotal, left + 1) << "the current view stored its fields";
+}
+
+TEST_F(MainFrameTest, AViewThatRefusesToBeLeftKeepsItsStep)
+{
+    frame->SwitchToStep(1);
+    View(1)->m_nLeaveAnswer = -1;
+    Command(1006);
+    ExpectStep(1);
+    frame->SendMessage(WM_GOTO_STEP, 3, 0);
+    ExpectStep(1);
+    frame->SwitchToStepById(1003);
+    ExpectStep(1);
+
+    // A confirmed return to the first step that the view refuses keeps the reset pending.
+    doc->m_bEdited = TRUE;
+    wcscpy_s(doc->m_szDesignName, L"Roses");
+    {
+        BoxAnswerer ok(IDOK);
+        Command(1002);
+        ASSERT_TRUE(ok.Finish());
+    }
+    ExpectStep(1);
+    EXPECT_TRUE(frame->IsResetPending());
+    EXPECT_STREQ(L"Roses", doc->m_szDesignName);
+    View(1)->m_nLeaveAnswer = 0;
+    Command(1006);
+    ExpectStep(2);
+    EXPECT_FALSE(frame->IsResetPending());
+    EXPECT_STREQ(L"", doc->m_szDesignName) << "reset by the next completed switch";
 }
 
 TEST(MainSplitterLayout, FirstColumnGivesWayToTheOthersMinimum)
