@@ -1,5 +1,7 @@
 #include "ContentImages.h"
 
+#include "imaging/Picture.h"
+
 #include <gdiplus.h>
 
 #include <algorithm>
@@ -69,32 +71,32 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t)
 }
 
 // One pixel of a style; u, v in 0..1 across the picture, aspect = width / height.
-Rgb Shade(const PictureSpec& spec, const Rgb c[3], double u, double v, double aspect, int px, int py)
+Rgb Shade(const PictureRecipe& recipe, const Rgb c[3], double u, double v, double aspect, int px, int py)
 {
     double x = (u - 0.5) * aspect, y = v - 0.5;
     double r = std::sqrt(x * x + y * y) / 0.7071;
     Rgb out;
-    if (spec.style == L"radial") {
+    if (recipe.style == L"radial") {
         out = Mix(c[0], c[1], r);
         out = Mix(out, c[2], 0.18 * (0.5 + 0.5 * std::sin(r * 70.0)));
-    } else if (spec.style == L"linear") {
+    } else if (recipe.style == L"linear") {
         double t = (u * aspect + v) / (aspect + 1.0);
         out = Mix(c[0], c[1], t);
         double wave = std::sin((v * 14.0 + 0.6 * std::sin(u * aspect * 9.0)) * kPi);
         out = Mix(out, c[2], 0.22 * std::max(0.0, wave) * std::max(0.0, wave));
-    } else if (spec.style == L"marble") {
+    } else if (recipe.style == L"marble") {
         double turbulence = Fbm(u * aspect * 6.0, v * 6.0, 7);
         double vein = std::fabs(std::sin((u * aspect * 3.0 + v * 2.0 + turbulence * 5.0) * kPi));
         out = Mix(c[0], c[1], turbulence);
         out = Mix(out, c[2], std::pow(1.0 - vein, 6.0));
-    } else if (spec.style == L"dots") {
+    } else if (recipe.style == L"dots") {
         out = Mix(c[0], c[1], v);
         const int period = 48;
         double cx = (px % period) - period / 2.0, cy = (py % period) - period / 2.0;
         double radius = period * (0.12 + 0.30 * u);
         if (cx * cx + cy * cy < radius * radius)
             out = Mix(out, c[2], 0.55);
-    } else if (spec.style == L"online") {
+    } else if (recipe.style == L"online") {
         // The online-content tile: a white download arrow on a round badge.
         out = Mix(c[0], c[1], r);
         bool badge = r < 0.62;
@@ -104,7 +106,7 @@ Rgb Shade(const PictureSpec& spec, const Rgb c[3], double u, double v, double as
         bool head = y >= 0.02 && y < 0.24 && std::fabs(x) < (0.24 - y) * 1.1;
         bool bar = y > 0.28 && y < 0.33 && std::fabs(x) < 0.26;
         if (badge && (shaft || head || bar))
-            out = FromColour(spec.colours[2]);
+            out = FromColour(recipe.colours[2]);
     } else { // rays
         double angle = std::atan2(y, x);
         double ray = 0.5 + 0.5 * std::cos(angle * 24.0);
@@ -119,29 +121,11 @@ Rgb Shade(const PictureSpec& spec, const Rgb c[3], double u, double v, double as
     return out;
 }
 
-bool GetJpegEncoder(CLSID* clsid)
-{
-    UINT count = 0, size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0)
-        return false;
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (wcscmp(codecs[i].MimeType, L"image/jpeg") == 0) {
-            *clsid = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
-
 BYTE Clamp(double value) { return static_cast<BYTE>(std::min(255.0, std::max(0.0, value + 0.5))); }
 
 } // namespace
 
-bool ParsePictureSpec(const std::wstring& line, PictureSpec* spec, std::wstring* reason)
+bool ParsePictureRecipe(const std::wstring& line, PictureRecipe* recipe, std::wstring* reason)
 {
     std::vector<std::wstring> fields;
     std::wstringstream stream(line);
@@ -152,31 +136,31 @@ bool ParsePictureSpec(const std::wstring& line, PictureSpec* spec, std::wstring*
         *reason = L"expected 7 or 8 tab-separated fields";
         return false;
     }
-    spec->name = fields[0];
-    spec->width = _wtoi(fields[1].c_str());
-    spec->height = _wtoi(fields[2].c_str());
-    spec->style = fields[3];
-    if (spec->name.size() < 5 || _wcsicmp(spec->name.c_str() + spec->name.size() - 4, L".jpg") != 0) {
+    recipe->name = fields[0];
+    recipe->width = _wtoi(fields[1].c_str());
+    recipe->height = _wtoi(fields[2].c_str());
+    recipe->style = fields[3];
+    if (recipe->name.size() < 5 || _wcsicmp(recipe->name.c_str() + recipe->name.size() - 4, L".jpg") != 0) {
         *reason = L"the picture name must end with .jpg";
         return false;
     }
-    if (spec->width < 16 || spec->height < 16 || spec->width > 8000 || spec->height > 8000) {
+    if (recipe->width < 16 || recipe->height < 16 || recipe->width > 8000 || recipe->height > 8000) {
         *reason = L"width and height must be 16 to 8000 pixels";
         return false;
     }
-    if (spec->style != L"radial" && spec->style != L"linear" && spec->style != L"marble" && spec->style != L"dots" &&
-        spec->style != L"rays" && spec->style != L"online") {
-        *reason = L"unknown style \"" + spec->style + L"\"";
+    if (recipe->style != L"radial" && recipe->style != L"linear" && recipe->style != L"marble" && recipe->style != L"dots" &&
+        recipe->style != L"rays" && recipe->style != L"online") {
+        *reason = L"unknown style \"" + recipe->style + L"\"";
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!ParseColour(fields[4 + i], &spec->colours[i])) {
+        if (!ParseColour(fields[4 + i], &recipe->colours[i])) {
             *reason = L"colour \"" + fields[4 + i] + L"\" is not six hexadecimal digits";
             return false;
         }
     }
-    spec->grey = fields.size() == 8 && fields[7] == L"grey";
-    if (fields.size() == 8 && !spec->grey) {
+    recipe->grey = fields.size() == 8 && fields[7] == L"grey";
+    if (fields.size() == 8 && !recipe->grey) {
         *reason = L"the last field may only be \"grey\"";
         return false;
     }
@@ -186,7 +170,7 @@ bool ParsePictureSpec(const std::wstring& line, PictureSpec* spec, std::wstring*
 HRESULT SavePixelsAsJpeg(const DWORD* pixels, int width, int height, int quality, const wchar_t* path)
 {
     CLSID encoder;
-    if (!GetJpegEncoder(&encoder))
+    if (GetEncoderClsid(L"image/jpeg", &encoder) < 0)
         return E_FAIL;
     Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppRGB,
                            reinterpret_cast<BYTE*>(const_cast<DWORD*>(pixels)));
@@ -212,29 +196,29 @@ HRESULT SavePixelsAsJpeg(const DWORD* pixels, int width, int height, int quality
     return S_OK;
 }
 
-HRESULT DrawPictureToJpeg(const PictureSpec& spec, const wchar_t* path)
+HRESULT DrawPictureToJpeg(const PictureRecipe& recipe, const wchar_t* path)
 {
     std::vector<DWORD> pixels;
     try {
-        pixels.resize(static_cast<size_t>(spec.width) * spec.height);
+        pixels.resize(static_cast<size_t>(recipe.width) * recipe.height);
     } catch (...) {
         return E_OUTOFMEMORY;
     }
-    Rgb colours[3] = {FromColour(spec.colours[0]), FromColour(spec.colours[1]), FromColour(spec.colours[2])};
-    double aspect = double(spec.width) / spec.height;
-    for (int y = 0; y < spec.height; ++y) {
-        double v = (y + 0.5) / spec.height;
-        DWORD* row = &pixels[static_cast<size_t>(y) * spec.width];
-        for (int x = 0; x < spec.width; ++x) {
-            Rgb c = Shade(spec, colours, (x + 0.5) / spec.width, v, aspect, x, y);
-            if (spec.grey) {
+    Rgb colours[3] = {FromColour(recipe.colours[0]), FromColour(recipe.colours[1]), FromColour(recipe.colours[2])};
+    double aspect = double(recipe.width) / recipe.height;
+    for (int y = 0; y < recipe.height; ++y) {
+        double v = (y + 0.5) / recipe.height;
+        DWORD* row = &pixels[static_cast<size_t>(y) * recipe.width];
+        for (int x = 0; x < recipe.width; ++x) {
+            Rgb c = Shade(recipe, colours, (x + 0.5) / recipe.width, v, aspect, x, y);
+            if (recipe.grey) {
                 double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
                 c = {luma, luma, luma};
             }
             row[x] = (DWORD(Clamp(c.r)) << 16) | (DWORD(Clamp(c.g)) << 8) | Clamp(c.b) | 0xFF000000u;
         }
     }
-    return SavePixelsAsJpeg(pixels.data(), spec.width, spec.height, 88, path);
+    return SavePixelsAsJpeg(pixels.data(), recipe.width, recipe.height, 88, path);
 }
 
 HRESULT ReadPictureSize(const wchar_t* path, int* width, int* height)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-struct PictureSpec {
+struct PictureRecipe {
     std::wstring name;  // file name in the backgrounds folder
     int width = 0;
     int height = 0;
@@ -15,8 +15,8 @@ struct PictureSpec {
 };
 
 // "name <tab> width <tab> height <tab> style <tab> RRGGBB <tab> RRGGBB <tab> RRGGBB [<tab> grey]"
-bool ParsePictureSpec(const std::wstring& line, PictureSpec* spec, std::wstring* reason);
-HRESULT DrawPictureToJpeg(const PictureSpec& spec, const wchar_t* path);
+bool ParsePictureRecipe(const std::wstring& line, PictureRecipe* recipe, std::wstring* reason);
+HRESULT DrawPictureToJpeg(const PictureRecipe& recipe, const wchar_t* path);
 // Writes 32-bit top-down pixels (BGRA) as a JPEG of the given quality, replacing the file only
 // once the new one is complete.
 HRESULT SavePixelsAsJpeg(const DWORD* pixels, int width, int height, int quality, const wchar_t* path);

@@ -80,14 +80,14 @@ int RunBackgrounds(const wchar_t* listPath, const std::wstring& folder)
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        PictureSpec spec;
+        PictureRecipe recipe;
         std::wstring reason;
-        if (!ParsePictureSpec(Widen(line), &spec, &reason)) {
+        if (!ParsePictureRecipe(Widen(line), &recipe, &reason)) {
             Fail(std::wstring(listPath) + L" line " + std::to_wstring(lineNumber), L"%ls", reason.c_str());
             continue;
         }
-        std::wstring path = folder + L"\\" + spec.name;
-        HRESULT hr = DrawPictureToJpeg(spec, path.c_str());
+        std::wstring path = folder + L"\\" + recipe.name;
+        HRESULT hr = DrawPictureToJpeg(recipe, path.c_str());
         if (FAILED(hr))
             Fail(path, L"could not be made (0x%08lX)", static_cast<unsigned long>(hr));
     }

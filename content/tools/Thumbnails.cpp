@@ -9,6 +9,7 @@
 #include "engine/TrackListItem.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperTemplates.h"
+#include "project/SystemHelpers.h"
 #include "project/TemplateIndex.h"
 #include "project/TrackInfo.h"
 
@@ -58,14 +59,8 @@ int MakeDesignThumbnails(const std::wstring& root)
             }
             labelrender::SetSampleAlbum(layout, tracks);
 
-            BITMAPINFO info = {};
-            info.bmiHeader.biSize = sizeof(info.bmiHeader);
-            info.bmiHeader.biWidth = kThumbSize;
-            info.bmiHeader.biHeight = -kThumbSize;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
             void* bits = nullptr;
-            HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HBITMAP bitmap = CreateDIB32(screen, kThumbSize, kThumbSize, &bits);
             HDC dc = CreateCompatibleDC(screen);
             if (!bitmap || !dc) {
                 ++failures;

@@ -262,10 +262,13 @@ def main():
     catalogue = os.path.join(src, 'errors', 'ErrorMessage.xml')
     check_catalogue(catalogue)
     if not errors:
-        odir = os.path.join(out, 'Lexivane', 'ENU')
-        os.makedirs(odir, exist_ok=True)
+        # The German library names its own catalogue; it has the English texts until translated.
         with open(catalogue, 'rb') as f:
-            write_if_changed(os.path.join(odir, 'ErrorMessage.xml'), f.read())
+            data = f.read()
+        for lang in ('ENU', 'DEU'):
+            odir = os.path.join(out, 'Lexivane', lang)
+            os.makedirs(odir, exist_ok=True)
+            write_if_changed(os.path.join(odir, 'ErrorMessage.xml'), data)
 
     if errors:
         for e in errors:

@@ -19,6 +19,7 @@
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"
 #include "shell/SingleDocTemplateEx.h"
+#include "uikit/SkinEnvironment.h"
 
 
 namespace {
@@ -147,6 +148,9 @@ BOOL CQuilloryApp::InitInstance()
         DeleteDC(info);
     }
     ChooseDisplayMode(m_dDisplayRatio, largeBitmaps, &m_nDisplayMode, &m_dInterfaceScale);
+    // The skinned windows read these through the interface kit, which knows nothing of the app.
+    SetUiMetrics(m_dDisplayRatio, m_dInterfaceScale, m_nDisplayMode);
+    SetSkinFrameEnabled(m_features.enableKWFrame);
 
     // 8. One instance.
     const std::wstring appTitle = LoadResString(IDS_APP_TITLE);

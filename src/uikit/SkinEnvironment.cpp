@@ -2,7 +2,6 @@
 
 #include "framework/WinApp.h"
 #include "project/SystemHelpers.h"
-#include "shell/QuilloryApp.h"
 
 #include <cwchar>
 
@@ -17,8 +16,6 @@ int g_displayMode = 1;
 
 BOOL IsSkinFrameEnabled()
 {
-    if (const CQuilloryApp* app = GetQuilloryApp())
-        return app->GetFeatures().enableKWFrame;
     return g_skinFrame;
 }
 
@@ -29,22 +26,16 @@ void SetSkinFrameEnabled(BOOL enabled)
 
 double GetUiDisplayRatio()
 {
-    if (const CQuilloryApp* app = GetQuilloryApp())
-        return app->m_dDisplayRatio;
     return g_displayRatio;
 }
 
 double GetUiInterfaceScale()
 {
-    if (const CQuilloryApp* app = GetQuilloryApp())
-        return app->m_dInterfaceScale;
     return g_interfaceScale;
 }
 
 int GetUiDisplayMode()
 {
-    if (const CQuilloryApp* app = GetQuilloryApp())
-        return app->m_nDisplayMode;
     return g_displayMode;
 }
 

@@ -3,13 +3,12 @@
 #pragma once
 #include <windows.h>
 
-// The application's values once it exists; before that (or without it) the values set here.
+// Set by the application at start-up once it knows them (tools and tests set their own).
 BOOL IsSkinFrameEnabled();
 void SetSkinFrameEnabled(BOOL enabled);
 double GetUiDisplayRatio();
 double GetUiInterfaceScale();
 int GetUiDisplayMode();
-// Values for windows made without the application object (tools, tests).
 void SetUiMetrics(double displayRatio, double interfaceScale, int displayMode);
 
 // A bitmap of the frame's skin: resource normalId (largeId in display mode 2) of the resource

@@ -3,6 +3,7 @@
 #include "support/TestProcess.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
+#include "project/SystemHelpers.h"
 #include "LabelRender.h"
 
 #include <fstream>
@@ -60,14 +61,8 @@ bool IsMarked(DWORD pixel)
 double RenderCoverage(CLabelLayout& layout, int size)
 {
     HDC screen = GetDC(nullptr);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIB32(screen, size, size, &bits);
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     double coverage = -1;

@@ -1,5 +1,7 @@
 #include "labelflash/LabelFlashFixture.h"
 
+#include "project/SystemHelpers.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -55,14 +57,8 @@ std::string LabelFlashTest::BurnFolderLine() const
 
 HBITMAP MakeQuadrantLabel(int side)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = side;
-    info.bmiHeader.biHeight = -side;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIB32(nullptr, side, side, &bits);
     if (!bitmap)
         return nullptr;
     auto* pixels = static_cast<DWORD*>(bits);

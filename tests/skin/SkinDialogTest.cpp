@@ -267,7 +267,9 @@ TEST_F(SkinDialogFixture, DraggingTheCaptionMovesTheWindow)
 TEST_F(SkinDialogFixture, MissingSkinPicturesLeaveAPlainFrame)
 {
     // Without any skin file the frame keeps its geometry and draws no garbage.
-    SetDataFolder(qytest::ProgramFolder().c_str());
+    qytest::TempFolder empty;
+    const std::wstring oldData = GetDataFolder();
+    SetDataFolder(empty.Path().c_str());
     TemplateBuilder tmpl(WS_POPUP | WS_CAPTION | WS_SYSMENU, 150, 80);
     CTestDialog dlg;
     ASSERT_TRUE(dlg.CreateIndirect(tmpl.Get()));
@@ -284,6 +286,7 @@ TEST_F(SkinDialogFixture, MissingSkinPicturesLeaveAPlainFrame)
     // Dark caption with the white title only.
     EXPECT_GT(shot.Coverage(caption, RGB(0x42, 0x42, 0x42), 4), 0.6);
     dlg.DestroyWindow();
+    SetDataFolder(oldData.c_str());
 }
 
 TEST(SkinOffTest, DialogLooksStandardButStillScales)
