@@ -74,6 +74,8 @@ BOOL MakeRandomTempFileName(const wchar_t* prefix, const wchar_t* suffix, wchar_
 // Whether the path names an existing folder, or an existing file that is not a folder.
 BOOL IsExistingFolder(const wchar_t* path);
 BOOL IsExistingFile(const wchar_t* path);
+// An http or https address with a host, nothing the shell could take for a file or program.
+BOOL IsWebAddress(const std::wstring& text);
 // 0 when the place can be written, 1 otherwise. Never touches an existing file.
 int IsFolderWritable(const wchar_t* path);
 

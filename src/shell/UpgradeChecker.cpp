@@ -391,22 +391,3 @@ std::wstring CUpgradeChecker::ReadParameterText()
     return value.Read() ? value.GetData() : L"";
 }
 
-BOOL CUpgradeChecker::IsWebAddress(const std::wstring& text)
-{
-    size_t hostStart = 0;
-    if (_wcsnicmp(text.c_str(), L"http://", 7) == 0)
-        hostStart = 7;
-    else if (_wcsnicmp(text.c_str(), L"https://", 8) == 0)
-        hostStart = 8;
-    else
-        return FALSE;
-    if (text.size() > 2048)
-        return FALSE;
-    for (wchar_t c : text)
-        if (c <= L' ' || c == L'"' || c == L'\\' || c == 0x7F)
-            return FALSE;
-    // A host must follow the scheme.
-    const size_t hostEnd = text.find_first_of(L"/?#", hostStart);
-    const std::wstring host = text.substr(hostStart, hostEnd == std::wstring::npos ? std::wstring::npos : hostEnd - hostStart);
-    return !host.empty() && host[0] != L':' && host[0] != L'@';
-}

@@ -41,7 +41,6 @@ public:
     static std::wstring ReadParameterText();
     // Only web addresses are ever handed out as links or promotion addresses: they are opened by
     // the shell or navigated to, and must not name a program or file to run.
-    static BOOL IsWebAddress(const std::wstring& text);
 
     // The checker that loaded its library last (the application's); null when none.
     static CUpgradeChecker* GetActive();

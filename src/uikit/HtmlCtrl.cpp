@@ -303,7 +303,8 @@ BOOL CHtmlCtrl::OnNewWindow3(const wchar_t* url, VARIANT_BOOL* cancel)
 {
     if (cancel)
         *cancel = VARIANT_TRUE; // the embedded browser never opens a window of its own
-    if (!url || !*url || !IsDefaultBrowserPresent())
+    // A page could name a local program; only web addresses go to the browser.
+    if (!url || !IsWebAddress(url) || !IsDefaultBrowserPresent())
         return FALSE;
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;

@@ -201,4 +201,11 @@ TEST_F(HtmlCtrlTest, NewWindowRequestsAreCancelledAndGoToTheDefaultBrowser)
     EXPECT_TRUE(qytest::WaitUntil([] { return ReadMarker().find(L"http://example.invalid/promotion") != std::wstring::npos; },
                                   15000));
     DeleteFileW(MarkerFile().c_str());
+
+    // A page naming a local program or file opens nothing, browser or not.
+    for (const wchar_t* url : {L"C:\\windows\\system32\\winver.exe", L"file:///C:/windows/system32/winver.exe"}) {
+        VARIANT_BOOL cancel = VARIANT_FALSE;
+        EXPECT_FALSE(html.OnNewWindow3(url, &cancel)) << testing::PrintToString(std::wstring(url));
+        EXPECT_EQ(VARIANT_TRUE, cancel);
+    }
 }

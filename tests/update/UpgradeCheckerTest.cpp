@@ -98,7 +98,7 @@ TEST(IsWebAddressTest, OnlyWebAddressesWithAHost)
         {L"", FALSE},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CUpgradeChecker::IsWebAddress(c.text), c.web) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(IsWebAddress(c.text), c.web) << testing::PrintToString(std::wstring(c.text));
 }
 
 TEST_F(UpgradeCheckerTest, NewerVersionOfferedWithPatchAndPromotions)
