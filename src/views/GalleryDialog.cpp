@@ -179,14 +179,14 @@ void CGalleryDialog::OnDelete()
     if (!CanDeleteEntry(m_nSelection))
         return;
     const int index = m_nSelection;
-    // A failed deletion is not reported: the entry leaves the lists all the same.
+    // A failed deletion is not reported (no error box either): the entry leaves the lists all the same.
     const std::wstring folder = GalleryFolderToDelete((*m_pNames)[static_cast<size_t>(index)]);
     if (!folder.empty()) {
         SHFILEOPSTRUCTW op = {};
         op.hwnd = m_hWnd;
         op.wFunc = FO_DELETE;
         op.pFrom = folder.c_str();
-        op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
+        op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
         SHFileOperationW(&op);
     }
     m_pNames->erase(m_pNames->begin() + index);
