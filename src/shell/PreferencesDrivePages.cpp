@@ -168,9 +168,10 @@ void CLightScribeDrivePage::ShowDriveDetails()
                         FormatMessageText(L"%d", {static_cast<int>(static_cast<short>(LOWORD(info.number)))}).c_str());
         }
     }
+    // A server file without a version keeps "--".
     wchar_t version[kPathChars] = {};
-    GetFileVersionString(server.c_str(), version, kPathChars);
-    SetItemText(IDC_PREF_LS_VERSION, FormatMessageText(L"%s", {version}).c_str());
+    if (GetFileVersionString(server.c_str(), version, kPathChars))
+        SetItemText(IDC_PREF_LS_VERSION, FormatMessageText(L"%s", {version}).c_str());
 }
 
 void CLightScribeDrivePage::OnOK()

@@ -1,7 +1,7 @@
 #include "preferences/PreferencesSupport.h"
 
 #include <commctrl.h>
-#include <gtest/gtest.h>
+#include <objbase.h>
 
 #include "shell/PreferencesIds.h"
 
@@ -128,9 +128,14 @@ LRESULT CALLBACK BoxWatcher::Hook(int code, WPARAM wp, LPARAM lp)
 {
     if (code == HCBT_ACTIVATE && g_watcher) {
         HWND wnd = reinterpret_cast<HWND>(wp);
+        wchar_t cls[16] = {};
+        GetClassNameW(wnd, cls, 16);
         if (HWND text = GetDlgItem(wnd, 0xFFFF)) {
             g_watcher->m_texts.push_back(WindowText(text));
             PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+        } else if (wcscmp(cls, L"#32770") == 0 && !GetDlgItem(wnd, IDC_PREF_TAB)) {
+            g_watcher->m_captions.push_back(WindowText(wnd));
+            PostMessageW(wnd, WM_COMMAND, IDCANCEL, 0);
         }
     }
     return CallNextHookEx(nullptr, code, wp, lp);
@@ -250,14 +255,32 @@ void LeaveField(HWND parent, int toId)
 
 void PreferencesTest::SetUp()
 {
+    m_comStarted = SUCCEEDED(CoInitialize(nullptr));
     RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
-    UseSettings(kNoDrives);
+    UseDriverSettings(kNoDrives);
+    UseLightScribeSettings("[Manager]\r\nDrives=0\r\n");
 }
 
 void PreferencesTest::TearDown()
 {
     EndFrame();
-    LabelFlashTest::TearDown();
+    SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
+    SetEnvironmentVariableW(L"LSPRINTMANAGER_SETTINGS", nullptr);
+    if (m_comStarted)
+        CoUninitialize();
+}
+
+void PreferencesTest::UseSettingsFile(const wchar_t* variable, const std::string& text)
+{
+    // A new name each time: the system's profile cache must not hand back an older file.
+    const std::wstring path = m_folder.File(L"settings" + std::to_wstring(++m_settingsFiles) + L".ini");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_EQ(written, text.size());
+    SetEnvironmentVariableW(variable, path.c_str());
 }
 
 void PreferencesTest::StartFrame()

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "labelflash/LabelFlashFixture.h"
+#include <gtest/gtest.h>
+
 #include "mainframe/MainFrameSupport.h"
 #include "shell/Lexivane.h"
+#include "support/TestProcess.h"
 
 extern const wchar_t kSettingsKey[];
 
@@ -30,18 +32,21 @@ public:
     BOOL ApplyLanguage() override { return TRUE; }
 };
 
-// Answers every message box the thread shows with OK, keeping their texts (a thread-local
-// hook: no box goes unseen, and none is waited for).
+// Answers every message box the thread shows with OK and cancels any other dialog but the
+// preferences, keeping their texts and captions (a thread-local hook: nothing goes unseen, and
+// nothing is waited for).
 class BoxWatcher {
 public:
     BoxWatcher();
     ~BoxWatcher();
     const std::vector<std::wstring>& Texts() const { return m_texts; }
+    const std::vector<std::wstring>& DialogCaptions() const { return m_captions; }
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp);
     HHOOK m_hook = nullptr;
     std::vector<std::wstring> m_texts;
+    std::vector<std::wstring> m_captions;
 };
 
 // The settings key's values.
@@ -70,14 +75,18 @@ extern const char* const kNoDrives;
 // Three drives: E and G LabelFlash drives, F a plain one.
 extern const char* const kTwoLabelFlashDrives;
 
-class PreferencesTest : public LabelFlashTest {
+class PreferencesTest : public testing::Test {
 protected:
     using Script = std::function<void(HWND dialog)>;
 
     void SetUp() override;
     void TearDown() override;
-    // The frame and its document, with the language list; the driver's settings are those of the
-    // last UseSettings (none: no drives).
+    // Settings (8-bit text) of the simulated LabelFlash driver library, and of the simulated
+    // LightScribe print manager (where one is registered), for frames started from now on.
+    void UseDriverSettings(const std::string& text) { UseSettingsFile(L"ZARN_SETTINGS", text); }
+    void UseLightScribeSettings(const std::string& text) { UseSettingsFile(L"LSPRINTMANAGER_SETTINGS", text); }
+    // The frame and its document, with the language list and the drives of the settings given
+    // (none: no drives).
     void StartFrame();
     // Ends the frame: the document writes the print settings when it goes.
     void EndFrame();
@@ -89,7 +98,11 @@ protected:
     CQuilloryMainFrm* Frame() const { return m_harness ? m_harness->Frame() : nullptr; }
     CQuilloryApp& App() { return m_harness->App(); }
 
+    void UseSettingsFile(const wchar_t* variable, const std::string& text);
+
+    qytest::TempFolder m_folder;
+    int m_settingsFiles = 0;
+    bool m_comStarted = false;
     std::unique_ptr<FrameHarness> m_harness;
     CFakeLanguages m_languages;
-    bool m_settingsGiven = false;
 };

@@ -247,7 +247,7 @@ TEST_F(PreferencesTest, CancelStoresNothing)
 
 TEST_F(PreferencesTest, LabelFlashDrivesGetTheirOwnTabAndTheChosenDriveIsKeptOnOk)
 {
-    UseSettings(kTwoLabelFlashDrives);
+    UseDriverSettings(kTwoLabelFlashDrives);
     StartFrame();
     CLabelFlashDriver& driver = App().m_labelFlashDriver;
     ASSERT_EQ(2, driver.GetDriveCount());
@@ -294,7 +294,7 @@ TEST_F(PreferencesTest, LabelFlashDrivesGetTheirOwnTabAndTheChosenDriveIsKeptOnO
 
 TEST_F(PreferencesTest, CancelKeepsTheLabelFlashDrive)
 {
-    UseSettings(kTwoLabelFlashDrives);
+    UseDriverSettings(kTwoLabelFlashDrives);
     StartFrame();
     CLabelFlashDriver& driver = App().m_labelFlashDriver;
     const bool ran = RunOptions([&](HWND dialog) {
