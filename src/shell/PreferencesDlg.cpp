@@ -92,20 +92,24 @@ BOOL CPreferencesDlg::OnInitDialog()
     TabCtrl_SetCurSel(tab, 0);
     m_nCurrentTab = 0;
     // The pages cover the tab's display area as it will be once the dialog is scaled.
+    PlacePages(m_scaling.GetXFactor(), m_scaling.GetYFactor());
+    for (int i = 0; i < m_nPageCount; ++i)
+        ::ShowWindow(m_hPages[i], i == 0 ? SW_SHOW : SW_HIDE);
+    return TRUE;
+}
+
+void CPreferencesDlg::PlacePages(double xFactor, double yFactor)
+{
+    HWND tab = GetDlgItem(IDC_PREF_TAB);
     RECT rc;
     ::GetWindowRect(tab, &rc);
     MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
-    const double fx = m_scaling.GetXFactor();
-    const double fy = m_scaling.GetYFactor();
-    rc = {ScaleCoordinate(rc.left, fx), ScaleCoordinate(rc.top, fy), ScaleCoordinate(rc.right, fx),
-          ScaleCoordinate(rc.bottom, fy)};
+    rc = {ScaleCoordinate(rc.left, xFactor), ScaleCoordinate(rc.top, yFactor), ScaleCoordinate(rc.right, xFactor),
+          ScaleCoordinate(rc.bottom, yFactor)};
     TabCtrl_AdjustRect(tab, FALSE, &rc);
-    for (int i = 0; i < m_nPageCount; ++i) {
+    for (int i = 0; i < m_nPageCount; ++i)
         ::SetWindowPos(m_hPages[i], HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                        SWP_NOACTIVATE);
-        ::ShowWindow(m_hPages[i], i == 0 ? SW_SHOW : SW_HIDE);
-    }
-    return TRUE;
 }
 
 void CPreferencesDlg::AddPage(PageKind kind)
@@ -162,7 +166,8 @@ bool CPreferencesDlg::OnShowWindow(WPARAM wp, LPARAM lp, LRESULT& result)
 {
     // The pages scaled themselves when they were made.
     std::vector<HWND> pages(m_hPages, m_hPages + m_nPageCount);
-    m_scaling.OnShowWindow(m_hWnd, static_cast<BOOL>(wp), GetUiDisplayRatio(), GetUiInterfaceScale(), &pages);
+    if (m_scaling.OnShowWindow(m_hWnd, static_cast<BOOL>(wp), GetUiDisplayRatio(), GetUiInterfaceScale(), &pages))
+        PlacePages(1.0, 1.0); // the tabs grew with their font: the display area moved down
     result = DefWindowProc(WM_SHOWWINDOW, wp, lp);
     return true;
 }

@@ -35,6 +35,8 @@ protected:
     void OnTabChanged(NMHDR* header, LRESULT* result);
     bool OnShowWindow(WPARAM wp, LPARAM lp, LRESULT& result);
     void AddPage(PageKind kind);
+    // Over the tab control's display area, its rectangle taken with the factors.
+    void PlacePages(double xFactor, double yFactor);
     std::wstring TabText(int tab) const;
 
     CLightScribeManager* m_pManager;

@@ -307,3 +307,64 @@ TEST_F(PreferencesTest, CancelKeepsTheLabelFlashDrive)
     ASSERT_TRUE(ran);
     EXPECT_EQ(0, driver.GetCurrentDrive());
 }
+
+TEST_F(PreferencesTest, AtALargerInterfaceScaleEveryControlIsScaledOnce)
+{
+    StartFrame();
+    struct Sizes {
+        SIZE ok, tab, edit, check;
+        RECT picture, pageRect, tabRect, display;
+        LONG fontHeight;
+    };
+    const auto measure = [&](Sizes& sizes) {
+        return RunOptions([&](HWND dialog) {
+            const auto size = [](HWND w) {
+                RECT rc;
+                GetWindowRect(w, &rc);
+                return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+            };
+            HWND offset = FindPage(dialog, IDC_PREF_EDIT_X);
+            HWND options = FindPage(dialog, IDC_PREF_OUTLINE);
+            sizes.ok = size(GetDlgItem(dialog, IDOK));
+            sizes.tab = size(GetDlgItem(dialog, IDC_PREF_TAB));
+            sizes.edit = size(GetDlgItem(offset, IDC_PREF_EDIT_X));
+            sizes.check = size(GetDlgItem(options, IDC_PREF_OUTLINE));
+            HWND tab = GetDlgItem(dialog, IDC_PREF_TAB);
+            sizes.pageRect = ClientRectIn(offset, dialog);
+            sizes.tabRect = ClientRectIn(tab, dialog);
+            sizes.display = sizes.tabRect;
+            TabCtrl_AdjustRect(tab, FALSE, &sizes.display);
+            sizes.picture = ClientRectIn(GetDlgItem(offset, IDC_PREF_PICTURE), offset);
+            LOGFONTW lf = {};
+            GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(offset, IDC_PREF_EDIT_X, WM_GETFONT, 0, 0)),
+                       sizeof(lf), &lf);
+            sizes.fontHeight = lf.lfHeight;
+            Click(dialog, IDCANCEL);
+        });
+    };
+    Sizes normal = {}, large = {};
+    ASSERT_TRUE(measure(normal));
+    App().m_dInterfaceScale = 1.5;
+    ASSERT_TRUE(measure(large));
+    App().m_dInterfaceScale = 1.0;
+
+    const auto expectScaled = [](SIZE small, SIZE big, const char* what) {
+        EXPECT_NEAR(small.cx * 1.5, big.cx, 3) << what;
+        EXPECT_NEAR(small.cy * 1.5, big.cy, 3) << what;
+    };
+    expectScaled(normal.ok, large.ok, "OK button");
+    expectScaled(normal.tab, large.tab, "tab control");
+    expectScaled(normal.edit, large.edit, "offset edit");
+    expectScaled(normal.check, large.check, "outline check box");
+    // The pages fill the tab's display area below its taller tabs.
+    EXPECT_EQ(large.display.left, large.pageRect.left);
+    EXPECT_EQ(large.display.top, large.pageRect.top);
+    EXPECT_EQ(large.display.right, large.pageRect.right);
+    EXPECT_EQ(large.display.bottom, large.pageRect.bottom);
+    EXPECT_GT(large.display.top - large.tabRect.top, normal.display.top - normal.tabRect.top);
+    EXPECT_NEAR(normal.fontHeight * 1.5, large.fontHeight, 1);
+    // The calibration picture keeps the place the page gave it: 168 x 216 at y 8, scaled.
+    EXPECT_EQ(252, large.picture.right - large.picture.left);
+    EXPECT_EQ(324, large.picture.bottom - large.picture.top);
+    EXPECT_EQ(12, large.picture.top);
+}
