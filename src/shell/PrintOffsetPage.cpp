@@ -173,8 +173,10 @@ BOOL CPrintOffsetPage::OnInitDialog()
     RECT client;
     GetClientRect(&client);
     const double xFactor = m_scaling.GetXFactor();
-    const int left =
-        static_cast<int>(client.right / 2.0 * (xFactor > 0.0 ? GetUiInterfaceScale() / xFactor : 1.0));
+    int left = static_cast<int>(client.right / 2.0 * (xFactor > 0.0 ? GetUiInterfaceScale() / xFactor : 1.0));
+    // On a screen of many dots per inch the formula alone would push the picture off the page.
+    if (left + ScaleByDpi(kPictureWidth) > client.right && client.right >= ScaleByDpi(kPictureWidth))
+        left = client.right - ScaleByDpi(kPictureWidth);
     m_rcPicture = {left, ScaleByDpi(kPictureTop), left + ScaleByDpi(kPictureWidth),
                    ScaleByDpi(kPictureTop) + ScaleByDpi(kPictureHeight)};
     ::MoveWindow(GetDlgItem(IDC_PREF_PICTURE), m_rcPicture.left, m_rcPicture.top,

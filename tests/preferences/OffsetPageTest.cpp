@@ -224,3 +224,22 @@ TEST_F(PreferencesTest, TheMouseOnThePictureMovesTheMarkerAndTheOffsets)
     EXPECT_EQ(200, Doc()->m_nOffsetX);
     EXPECT_EQ(-150, Doc()->m_nOffsetY);
 }
+
+TEST_F(PreferencesTest, EnterConfirmsWhatIsTyped)
+{
+    StartFrame();
+    const auto typeAndPress = [&](const wchar_t* text, WPARAM key) {
+        // The script's end would cancel: only the key can store the offset.
+        return RunOptions([&](HWND dialog) {
+            HWND page = FindPage(dialog, IDC_PREF_EDIT_X);
+            ASSERT_NE(page, nullptr);
+            TypeInto(page, IDC_PREF_EDIT_X, text);
+            // Through the dialog's own loop, as the keyboard would.
+            HWND edit = GetDlgItem(page, IDC_PREF_EDIT_X);
+            PostMessageW(edit, WM_KEYDOWN, key, 1);
+            PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+        });
+    };
+    ASSERT_TRUE(typeAndPress(L"-7.5", VK_RETURN));
+    EXPECT_EQ(-75, Doc()->m_nOffsetX);
+}
