@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "framework/WinApp.h"
+#include "project/QuilloryDoc.h"
 #include "project/SystemHelpers.h"
 #include "shell/PreferencesIds.h"
 #include "shell/QuilloryApp.h"
@@ -189,4 +190,30 @@ void CPreferencesDlg::OnOK()
         }
     }
     EndDialog(IDOK);
+}
+
+BOOL RunPreferencesDialog(CQuilloryDoc& doc)
+{
+    CPreferencesDlg dialog(nullptr, &doc.m_LightScribe);
+    PreferenceValues& values = dialog.m_values;
+    values.nOffsetX = doc.m_nOffsetX;
+    values.nOffsetY = doc.m_nOffsetY;
+    values.bOutline = doc.m_bOutline;
+    values.bHideTrackList = doc.m_bHideTrackList;
+    values.bThirdOption = TRUE;
+    lstrcpynW(values.szStartLanguage, doc.m_szStartLanguage, kLexivaneBufferChars);
+    lstrcpynW(values.szSystemLanguage, doc.m_szSystemLanguage, kLexivaneBufferChars);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    doc.m_nOffsetX = values.nOffsetX;
+    doc.m_nOffsetY = values.nOffsetY;
+    doc.m_bOutline = values.bOutline;
+    doc.m_bHideTrackList = values.bHideTrackList;
+    doc.m_Layout.SetOutline(values.bOutline);
+    doc.m_Layout.SetTrackNumbering(values.bHideTrackList ? FALSE : TRUE);
+    if (CLabelFlashDriver* driver = AppLabelFlashDriver())
+        driver->SelectDrive(values.nLabelFlashDrive);
+    lstrcpynW(doc.m_szCurrentLang, values.szChosenLanguage, kDocTextChars);
+    doc.m_bIsSystemDefault = values.szChosenLanguage[0] == L'\0';
+    return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "uikit/KWTDialog.h"
 
 class CLightScribeManager;
+class CQuilloryDoc;
 
 class CPreferencesDlg : public CKWTDialog {
     DECLARE_DYNAMIC(CPreferencesDlg)
@@ -55,3 +56,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The Options command: the dialog seeded from the document; after OK the document, its label
+// layout and the application's LabelFlash driver take the results. TRUE after OK.
+BOOL RunPreferencesDialog(CQuilloryDoc& doc);

@@ -588,29 +588,8 @@ void CQuilloryMainFrm::OnNext()
 void CQuilloryMainFrm::OnOptions()
 {
     CQuilloryDoc* doc = ActiveQuilloryDoc(this);
-    if (!doc)
+    if (!doc || !RunPreferencesDialog(*doc))
         return;
-    CPreferencesDlg dialog(nullptr, &doc->m_LightScribe);
-    PreferenceValues& values = dialog.m_values;
-    values.nOffsetX = doc->m_nOffsetX;
-    values.nOffsetY = doc->m_nOffsetY;
-    values.bOutline = doc->m_bOutline;
-    values.bHideTrackList = doc->m_bHideTrackList;
-    values.bThirdOption = TRUE;
-    lstrcpynW(values.szStartLanguage, doc->m_szStartLanguage, kLexivaneBufferChars);
-    lstrcpynW(values.szSystemLanguage, doc->m_szSystemLanguage, kLexivaneBufferChars);
-    if (dialog.DoModal() != IDOK)
-        return;
-    doc->m_nOffsetX = values.nOffsetX;
-    doc->m_nOffsetY = values.nOffsetY;
-    doc->m_bOutline = values.bOutline;
-    doc->m_bHideTrackList = values.bHideTrackList;
-    doc->m_Layout.SetOutline(values.bOutline);
-    doc->m_Layout.SetTrackNumbering(values.bHideTrackList ? FALSE : TRUE);
-    if (CQuilloryApp* app = GetQuilloryApp())
-        app->m_labelFlashDriver.SelectDrive(values.nLabelFlashDrive);
-    lstrcpynW(doc->m_szCurrentLang, values.szChosenLanguage, kDocTextChars);
-    doc->m_bIsSystemDefault = values.szChosenLanguage[0] == L'\0';
     if (m_nCurrentStep == 2 || m_nCurrentStep == 3) {
         CWizardStep* step = GetStep(m_nCurrentStep);
         if (step && step->GetView() && step->GetView()->IsWindow())
