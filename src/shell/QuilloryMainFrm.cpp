@@ -9,6 +9,7 @@
 #include "shell/CopyDataFile.h"
 #include "shell/InstanceGuard.h"
 #include "shell/PlaceholderStepViews.h"
+#include "shell/PreferencesDlg.h"
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"
 #include "shell/SkinPicture.h"
@@ -586,7 +587,14 @@ void CQuilloryMainFrm::OnNext()
 
 void CQuilloryMainFrm::OnOptions()
 {
-    // The preferences dialog comes with its own work; until then the command does nothing.
+    CQuilloryDoc* doc = ActiveQuilloryDoc(this);
+    if (!doc || !RunPreferencesDialog(*doc))
+        return;
+    if (m_nCurrentStep == 2 || m_nCurrentStep == 3) {
+        CWizardStep* step = GetStep(m_nCurrentStep);
+        if (step && step->GetView() && step->GetView()->IsWindow())
+            step->GetView()->PostMessage(WM_STEP_UPDATE, 0, 0);
+    }
 }
 
 void CQuilloryMainFrm::OnHelp()
