@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "uikit/SkinEnvironment.h"
+
 #include "shell/BaseStepView.h"
 #include "shell/PreferencesIds.h"
 #include "shell/QuilloryMainFrm.h"
@@ -344,9 +346,12 @@ TEST_F(PreferencesTest, AtALargerInterfaceScaleEveryControlIsScaledOnce)
     };
     Sizes normal = {}, large = {};
     ASSERT_TRUE(measure(normal));
+    // The skinned windows take the scale the application hands to the interface kit.
     App().m_dInterfaceScale = 1.5;
+    SetUiMetrics(GetUiDisplayRatio(), 1.5, GetUiDisplayMode());
     ASSERT_TRUE(measure(large));
     App().m_dInterfaceScale = 1.0;
+    SetUiMetrics(GetUiDisplayRatio(), 1.0, GetUiDisplayMode());
 
     const auto expectScaled = [](SIZE small, SIZE big, const char* what) {
         EXPECT_NEAR(small.cx * 1.5, big.cx, 3) << what;
