@@ -587,7 +587,7 @@ void CEditTrackView::ImportFiles()
     dialog.m_ofn.lpstrFile = names.data();
     dialog.m_ofn.nMaxFile = kImportBufferChars;
     if (dialog.DoModal() != IDOK) {
-        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+        if (dialog.IsBufferTooSmall())
             MessageBoxFromId(MB_ICONEXCLAMATION, IDS_TRACK_TOO_MANY_FILES);
         return;
     }
@@ -738,6 +738,10 @@ bool CEditTrackView::OnPaint(WPARAM, LPARAM, LRESULT& result)
             button.Invalidate(FALSE);
         }
         BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+        // Transparent children are not clipped out of this painting: the labels draw again on top.
+        for (CStyledStatic* label : {&m_lblTitle, &m_lblArtist, &m_lblDate})
+            if (label->m_hWnd)
+                label->Invalidate(FALSE);
     }
     result = 0;
     return true;

@@ -522,6 +522,36 @@ TEST_F(TrackViewTest, AddInsertsAnEmptyRowAboveTheSelectionOrAtTheEnd)
     EXPECT_EQ(2u, doc->m_Tracks.size()) << "rows with only a number are not tracks";
 }
 
+TEST_F(TrackViewTest, ArrowKeysAndTheFocusSetTheMoveButtons)
+{
+    SetDocTracks(3);
+    Enter();
+    struct Case {
+        int selected;
+        WPARAM key;
+        bool up, down;
+    } cases[] = {
+        {0, VK_DOWN, true, true},
+        {13, VK_DOWN, true, false},
+        {2, VK_UP, true, true},
+        {1, VK_UP, false, true},
+    };
+    for (const Case& c : cases) {
+        Select(c.selected);
+        PostMessageW(List(), WM_KEYDOWN, c.key, 1);
+        rltest::Pump(50);
+        EXPECT_EQ(c.up, Enabled(IDC_TRACK_UP)) << c.selected << " key " << c.key;
+        EXPECT_EQ(c.down, Enabled(IDC_TRACK_DOWN)) << c.selected << " key " << c.key;
+        EXPECT_TRUE(Enabled(IDC_TRACK_ADD));
+    }
+    // Leaving the list leaves nothing to move or remove.
+    SetFocus(view->GetDlgItem(IDC_TRACK_ALBUM_TITLE));
+    rltest::Pump(20);
+    for (UINT id : {IDC_TRACK_UP, IDC_TRACK_DOWN, IDC_TRACK_REMOVE})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(IDC_TRACK_ADD));
+}
+
 TEST_F(TrackViewTest, ClearGivesFifteenEmptyRowsAndMarksTheDocument)
 {
     SetDocTracks(20);
@@ -650,6 +680,29 @@ TEST_F(TrackViewTest, CancelledImportChangesNothing)
     EXPECT_EQ(L"Song 2", List().GetItemText(1, 2));
     EXPECT_TRUE(List().GetItemText(2, 2).empty());
     EXPECT_TRUE(IsWindowEnabled(frame->m_hWnd));
+
+    // Back from the bottom bar goes to the main window, which stores the step on the way.
+    view->PostMessage(WM_COMMAND, 1002, 0);
+    ASSERT_TRUE(rltest::PumpUntil([&] { return frame->GetCurrentStep() == 0; }));
+    EXPECT_EQ(2u, doc->m_Tracks.size());
+}
+
+TEST_F(TrackViewTest, TooManyFilesForTheDialogAreReported)
+{
+    Enter();
+    std::wstring names;
+    for (int i = 0; i < 30; ++i) {
+        const std::wstring name = L"track " + std::to_wstring(i) + L" " + std::wstring(90, L'x') + L".mp3";
+        WriteTestFile(name, Mp3Frames(10));
+        names += L"\"" + name + L"\" ";
+    }
+    BoxCollector boxes;
+    Import({TestFolder(), names});
+    rltest::Pump(200);
+    boxes.Stop();
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ(ResString(IDS_TRACK_TOO_MANY_FILES), boxes.texts[0]);
+    EXPECT_TRUE(List().GetItemText(0, 2).empty());
 }
 
 TEST_F(TrackViewTest, ATitleTooLongIsCutAndTheUserTold)
@@ -683,6 +736,11 @@ TEST_F(TrackViewTest, PaintsTheCaptionTheDarkListAndTheButtons)
     const int width = rc.right - rc.left;
     EXPECT_TRUE(shot.IsColor(width - 8, 12, 0x28211E)) << std::hex << shot.Pixel(width - 8, 12);
     EXPECT_TRUE(shot.IsColor(width - 2, 12, 0x88726D)) << std::hex << shot.Pixel(width - 2, 12);
+    // The field labels draw their text again over the freshly painted background.
+    RECT label;
+    GetWindowRect(view->GetDlgItem(IDC_TRACK_TITLE_LABEL), &label);
+    OffsetRect(&label, -rc.left, -rc.top);
+    EXPECT_GT(shot.Coverage(label, RGB(0x28, 0x21, 0x1E), 60), 0.02);
     RECT list;
     List().GetWindowRect(&list);
     EXPECT_TRUE(shot.IsColor(list.right - rc.left - 30, list.bottom - rc.top - 10, RGB(0x34, 0x34, 0x34)));
