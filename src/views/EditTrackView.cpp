@@ -269,14 +269,8 @@ void CEditTrackView::ReadListIntoData()
     m_data.artist = WindowTextUpTo(m_editArtist, kFieldChars);
     m_data.date = WindowTextUpTo(m_wndDate, kFieldChars);
     SYSTEMTIME date = {};
-    if (m_wndDate.m_hWnd && m_wndDate.SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date)) == GDT_VALID) {
+    if (m_wndDate.m_hWnd && m_wndDate.SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date)) == GDT_VALID)
         m_dateParts = date;
-        // Wine's picker has no window text; the text it shows is the short date of its date.
-        wchar_t shown[kDocTextChars] = {};
-        if (m_data.date.empty() && GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, shown,
-                                                  kDocTextChars) > 0)
-            m_data.date = shown;
-    }
     m_data.rowCount = m_wndList.GetItemCount();
     for (int row = 0; row < m_data.rowCount; ++row) {
         m_data.numbers.push_back(m_wndList.GetItemText(row, kNumberColumn));

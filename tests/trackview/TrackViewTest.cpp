@@ -365,6 +365,7 @@ TEST_F(TrackViewTest, TypedAlbumFieldsMarkTheDocumentAndAreStoredWhenLeaving)
     EXPECT_TRUE(doc->IsModified());
     SYSTEMTIME shown = {};
     SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown));
+    EXPECT_FALSE(qytest::WindowText(picker).empty()) << "the picker's text is what is stored";
 
     // More than the document holds cannot be typed.
     SetFocus(artist);
@@ -598,6 +599,10 @@ TEST_F(TrackViewTest, CellsAreEditedInPlaceAndTheLastRowGrowsTheList)
     EXPECT_FALSE(List().IsEditing());
     EXPECT_EQ(L"So What", List().GetItemText(14, 2));
     EXPECT_TRUE(doc->IsModified());
+    // Enter on a row with rows above and below: it can move both ways.
+    EXPECT_TRUE(Enabled(IDC_TRACK_UP));
+    EXPECT_TRUE(Enabled(IDC_TRACK_DOWN));
+    EXPECT_TRUE(Enabled(IDC_TRACK_REMOVE));
 
     // A cell still open when the project is saved keeps what was typed into it.
     ASSERT_TRUE(List().StartEdit(1, 3));
