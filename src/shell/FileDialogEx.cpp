@@ -2,7 +2,11 @@
 
 #include "framework/WinApp.h"
 
+#include <cderr.h>
+#include <dlgs.h>
+
 #include <cwchar>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFileDialogEx, CFileDialog)
 
@@ -50,7 +54,10 @@ INT_PTR CFileDialogEx::DoModal()
     m_ofn.hwndOwner = owner;
     m_ofnOwn = m_ofn;
     m_ofnOwn.lStructSize = CurrentStructSize();
+    m_bBufferTooSmall = FALSE;
     const BOOL ok = RunSystemDialog(&m_ofnOwn);
+    if (!ok && CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+        m_bBufferTooSmall = TRUE;
     m_ofn = m_ofnOwn;
     m_ofn.lStructSize = sizeof(OPENFILENAMEW);
 
@@ -64,7 +71,58 @@ INT_PTR CFileDialogEx::DoModal()
 BOOL CFileDialogEx::OnInitDialog()
 {
     CFileDialog::OnInitDialog();
+    if ((m_ofnOwn.Flags & OFN_ALLOWMULTISELECT) && m_hWnd)
+        if (HWND dialog = ::GetParent(m_hWnd))
+            SetWindowSubclass(dialog, &CFileDialogEx::GuardMultipleChoice, 1, reinterpret_cast<DWORD_PTR>(this));
     return TRUE;
+}
+
+size_t CFileDialogEx::ChoiceChars(size_t folderChars, const std::wstring& typedNames)
+{
+    size_t names = 0;
+    size_t count = 0;
+    for (size_t at = typedNames.find(L'"'); at != std::wstring::npos; at = typedNames.find(L'"', at)) {
+        const size_t end = typedNames.find(L'"', at + 1);
+        const size_t stop = end == std::wstring::npos ? typedNames.size() : end;
+        names += stop - at - 1 + 1;
+        ++count;
+        if (end == std::wstring::npos)
+            break;
+        at = end + 1;
+    }
+    if (count == 0)
+        names = typedNames.size() + 1;
+    return folderChars + 1 + names + 1;
+}
+
+BOOL CFileDialogEx::ChoiceFits(HWND dialog) const
+{
+    HWND names = ::GetDlgItem(dialog, cmb13);
+    if (!names)
+        names = ::GetDlgItem(dialog, edt1);
+    if (!names)
+        return TRUE;
+    const int length = ::GetWindowTextLengthW(names);
+    std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(names, text.data(), length + 1);
+    const LRESULT folder = ::SendMessageW(dialog, CDM_GETFOLDERPATH, 0, 0);
+    const size_t folderChars = folder > 0 ? static_cast<size_t>(folder) : MAX_PATH;
+    return ChoiceChars(folderChars, text.data()) <= m_ofnOwn.nMaxFile;
+}
+
+LRESULT CALLBACK CFileDialogEx::GuardMultipleChoice(HWND wnd, UINT message, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                                    DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<CFileDialogEx*>(data);
+    if (message == WM_COMMAND && LOWORD(wp) == IDOK && !self->ChoiceFits(wnd)) {
+        // As the system reports a buffer too small: the dialog ends without a choice.
+        self->m_bBufferTooSmall = TRUE;
+        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(wnd, &CFileDialogEx::GuardMultipleChoice, id);
+    return DefSubclassProc(wnd, message, wp, lp);
 }
 
 BOOL CFileDialogEx::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)

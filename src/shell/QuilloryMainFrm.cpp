@@ -15,6 +15,7 @@
 #include "shell/SkinPicture.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/Themes.h"
+#include "views/EditTrackView.h"
 
 #include <dbt.h>
 #include <shellapi.h>
@@ -40,7 +41,7 @@ struct StepEntry {
 };
 const StepEntry kSteps[kWizardStepCount] = {
     {kStepChooseKind, RUNTIME_CLASS(CChooseKindStepView)},
-    {kStepEditTracks, RUNTIME_CLASS(CTrackStepView)},
+    {kStepEditTracks, RUNTIME_CLASS(CEditTrackView)},
     {kStepLayout, RUNTIME_CLASS(CLayoutStepView)},
     {kStepPrint, RUNTIME_CLASS(CPrintStepView)},
 };

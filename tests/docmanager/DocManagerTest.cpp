@@ -359,4 +359,20 @@ TEST(FileDialogEx, StructureSizeFollowsTheSystem)
     EXPECT_EQ(88u, CFileDialogEx::CurrentStructSize());  // Wine reports the NT family
 }
 
+TEST(FileDialogEx, ChoiceOfSeveralFilesIsMeasuredAsTheBufferReceivesIt)
+{
+    struct Case {
+        const wchar_t* typed;
+        size_t chars;
+    } cases[] = {
+        {L"\"a.mp3\" \"bb.mp3\"", 10 + 1 + 6 + 7 + 1},
+        {L"song.mp3", 10 + 1 + 9 + 1},
+        {L"\"one.m3u\"", 10 + 1 + 8 + 1},
+        {L"\"open", 10 + 1 + 5 + 1}, // an unclosed quote runs to the end
+        {L"", 10 + 1 + 1 + 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.chars, CFileDialogEx::ChoiceChars(10, c.typed)) << c.typed;
+}
+
 } // namespace

@@ -35,7 +35,8 @@ HWND FindProcessMessageBox();
 
 class FrameHarness {
 public:
-    FrameHarness();
+    // stepViews: the four steps' view classes; null gives the stand-ins.
+    explicit FrameHarness(const CRuntimeClass* const* stepViews = nullptr);
     ~FrameHarness();
     bool Ok() const { return m_frame != nullptr; }
     CQuilloryMainFrm* Frame() const { return m_frame; }

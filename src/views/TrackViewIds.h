@@ -1,0 +1,45 @@
+// Resource ids of the track editor, shared by the program and its resource libraries.
+#pragma once
+
+#define IDD_EDIT_TRACK_VIEW 143
+
+// Controls.
+#define IDC_TRACK_ADD 1003
+#define IDC_TRACK_REMOVE 1004
+#define IDC_TRACK_CLEAR 1005
+#define IDC_TRACK_UP 1007
+#define IDC_TRACK_DOWN 1008
+#define IDC_TRACK_LIST 1009
+#define IDC_TRACK_ALBUM_TITLE 1010
+#define IDC_TRACK_ALBUM_ARTIST 1011
+#define IDC_TRACK_TITLE_LABEL 1012
+#define IDC_TRACK_ARTIST_LABEL 1013
+#define IDC_TRACK_DATE_LABEL 1014
+#define IDC_TRACK_DATE 1015
+#define IDC_TRACK_IMPORT 1019
+#define IDC_TRACK_CAPTION 1171
+
+// Button tips.
+#define IDS_TRACK_ADD_TIP 31212
+#define IDS_TRACK_REMOVE_TIP 31213
+#define IDS_TRACK_CLEAR_TIP 31214
+#define IDS_TRACK_UP_TIP 31215
+#define IDS_TRACK_DOWN_TIP 31216
+#define IDS_TRACK_IMPORT_TIP 31217
+
+// Field labels, column headings and the texts of a file without tags.
+#define IDS_TRACK_TITLE_LABEL 31259
+#define IDS_TRACK_ARTIST_LABEL 31260
+#define IDS_TRACK_DATE_LABEL 31261
+#define IDS_TRACK_COLUMN_NUMBER 31262
+#define IDS_TRACK_COLUMN_TITLE 31263
+#define IDS_TRACK_COLUMN_ARTIST 31264
+#define IDS_TRACK_COLUMN_LENGTH 31265
+#define IDS_TRACK_UNKNOWN_TITLE 31266
+#define IDS_TRACK_UNKNOWN_ARTIST 31267
+
+// Import messages and the file dialog's filter.
+#define IDS_TRACK_TOO_MANY_FILES 31281
+#define IDS_TRACK_UNREADABLE_FILE 31282
+#define IDS_TRACK_TITLE_CUT 31283
+#define IDS_TRACK_IMPORT_FILTER 31324
