@@ -31,15 +31,16 @@ public:
     double GetYFactor() const { return m_fy; }
 
     // The rescale pass on the window and its descendants (children first, depth first); the fonts
-    // it makes stay in this object until ReleaseFonts or its end.
-    void ScaleWindow(HWND window, double displayRatio, double interfaceScale);
+    // it makes stay in this object until ReleaseFonts or its end. A skipped window keeps its own
+    // fonts and rectangles, and so do its descendants (a child that had its pass already).
+    void ScaleWindow(HWND window, double displayRatio, double interfaceScale, HWND skip = nullptr);
 
     // The skinned dialog's WM_SHOWWINDOW: one pass per window, when it is first shown. Later
     // notifications (the hide on closing, a second show) change nothing, so no rectangle is scaled
     // twice and no font still in use is released. A new window of the same object (a dialog run a
     // second time, initialised through ComputeFactors) gets its own pass; the fonts of the old,
     // destroyed window go then. TRUE when a pass ran.
-    BOOL OnShowWindow(HWND dialog, BOOL show, double displayRatio, double interfaceScale);
+    BOOL OnShowWindow(HWND dialog, BOOL show, double displayRatio, double interfaceScale, HWND skip = nullptr);
 
     void ReleaseFonts() { m_fonts.clear(); }
     const std::vector<CScopedFont>& GetFonts() const { return m_fonts; }
