@@ -205,12 +205,16 @@ void CBurnWizardDialog::SetButtons(int index)
     if (m_btnNext.m_hWnd) {
         const UINT id = index == 4 ? IDS_BURN_AGAIN_BUTTON : IDS_BURN_NEXT_BUTTON;
         const std::wstring text = LoadResString(id);
+        // Hidden buttons are disabled too: the Enter key must not reach them.
         m_btnNext.ShowWindow(index == 3 ? SW_HIDE : SW_SHOW);
+        m_btnNext.EnableWindow(index != 3);
         m_btnNext.SetWindowText((index == 4 ? CutButtonText(text) : text).c_str());
         SetToolTipText(m_hTipNext, m_btnNext.m_hWnd, text);
     }
-    if (m_btnPreview.m_hWnd)
+    if (m_btnPreview.m_hWnd) {
         m_btnPreview.ShowWindow(index == 2 ? SW_SHOW : SW_HIDE);
+        m_btnPreview.EnableWindow(index == 2);
+    }
 }
 
 BOOL CBurnWizardDialog::ShowPage(int index)
@@ -276,6 +280,13 @@ BOOL CBurnWizardDialog::CheckMedia()
 
 void CBurnWizardDialog::OnNext()
 {
+    // The progress page moves on only when the burn reports its end.
+    if (m_nCurrentPage != 3)
+        Advance();
+}
+
+void CBurnWizardDialog::Advance()
+{
     if (!m_pDriver)
         return;
     int target = m_nCurrentPage;
@@ -310,7 +321,7 @@ bool CBurnWizardDialog::OnBurnFinished(WPARAM, LPARAM, LRESULT& result)
 {
     // Only the end of a burn that the progress page runs moves the wizard on.
     if (m_nCurrentPage == 3)
-        OnNext();
+        Advance();
     result = 0;
     return true;
 }

@@ -82,6 +82,8 @@ public:
 
 protected:
     void OnNext();
+    // The page that follows the current one, as Next and the burn's end report move on.
+    void Advance();
     void OnPreview();
     bool OnBurnFinished(WPARAM wp, LPARAM lp, LRESULT& result);
     bool OnDestroyMsg(WPARAM wp, LPARAM lp, LRESULT& result);

@@ -29,6 +29,18 @@ void ExpectQuadrantsBurnt(const BurntPicture& picture)
     ExpectGrey(picture.AtRadius(20, 135, 58), 255, "hub");
 }
 
+std::wstring ToolTipText(HWND tip, HWND button)
+{
+    wchar_t text[80] = {};
+    TOOLINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.hwnd = GetParent(button);
+    info.uId = reinterpret_cast<UINT_PTR>(button);
+    info.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
 } // namespace
 
 TEST_F(WizardTest, BurnsTheLabelThroughAllFourPages)
@@ -44,6 +56,10 @@ TEST_F(WizardTest, BurnsTheLabelThroughAllFourPages)
         s.Check(!s.IsShown(IDC_BURN_PREVIEW) && s.IsShown(IDC_BURN_NEXT), "page 1: Next without Preview");
         s.CheckText(s.Text(IDC_BURN_NEXT), L"Next", "page 1 Next");
         s.CheckText(s.Text(IDOK), L"Cancel", "page 1 OK");
+        s.CheckText(ToolTipText(wizard.GetToolTip(IDC_BURN_NEXT), GetDlgItem(s.Wizard(), IDC_BURN_NEXT)), L"Next",
+                    "Next tip");
+        s.CheckText(ToolTipText(wizard.GetToolTip(IDC_BURN_PREVIEW), GetDlgItem(s.Wizard(), IDC_BURN_PREVIEW)),
+                    L"Preview", "Preview tip");
 
         s.Click(IDC_BURN_NEXT);
         if (!s.WaitForPage(2))
@@ -72,6 +88,10 @@ TEST_F(WizardTest, BurnsTheLabelThroughAllFourPages)
         s.Check(s.Send(WM_POWERBROADCAST, PBT_APMSUSPEND) == 0, "other power events answered with 0");
         s.Send(WM_COMMAND, IDCANCEL);
         s.Check(IsWindow(s.Wizard()) && s.CurrentPage() == 3, "Cancel does nothing while burning");
+        // The hidden Next (the default button, reached by the Enter key) neither.
+        s.Check(!IsWindowEnabled(GetDlgItem(s.Wizard(), IDC_BURN_NEXT)), "Next disabled while burning");
+        s.Send(WM_COMMAND, IDC_BURN_NEXT);
+        s.Check(s.CurrentPage() == 3 && progress->IsRunning(), "Next does nothing while burning");
 
         if (!s.WaitForPage(4, 30000))
             return;
@@ -80,6 +100,8 @@ TEST_F(WizardTest, BurnsTheLabelThroughAllFourPages)
         s.Check(SendMessageW(s.PageItem(3, IDC_BURN_PROGRESS), PBM_GETPOS, 0, 0) == 100, "progress bar full");
         s.CheckText(s.Text(IDOK), L"Close", "page 4 OK");
         s.CheckText(s.Text(IDC_BURN_NEXT), L"New label", "page 4 Next");
+        s.CheckText(ToolTipText(wizard.GetToolTip(IDC_BURN_NEXT), GetDlgItem(s.Wizard(), IDC_BURN_NEXT)),
+                    L"New label", "page 4 Next tip");
         s.Check(wizard.GetBurnResult() == S_OK, "burn result");
         sessionAtEnd = wizard.HasSession();
         s.Click(IDOK);

@@ -7,6 +7,7 @@
 #include "framework/WinApp.h"
 #include "lfwizard/WizardFixture.h"
 #include "support/TestProcess.h"
+#include "uikit/SkinEnvironment.h"
 
 using namespace lfwizard;
 
@@ -94,4 +95,57 @@ TEST_F(WizardTest, LanguageLibrariesHoldTheWizard)
             EXPECT_FALSE(LoadResString(id, library).empty()) << id;
         FreeLibrary(library);
     }
+}
+
+TEST_F(WizardTest, EachPageIsScaledOnceAtTheLargeInterfaceScale)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWithLabel(driver, DriveSettings(), 100));
+    SetUiMetrics(1.0, 1.5, 2);
+    struct Seen {
+        RECT pageRect, firstPage, drive, client;
+        SIZE infoText, resultText;
+        LONG infoFont = 0, resultFont = 0;
+    } seen = {};
+    auto sizeOf = [](HWND window) {
+        RECT rc = {};
+        GetWindowRect(window, &rc);
+        return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+    };
+    auto fontHeight = [](HWND window) {
+        LOGFONTW lf = {};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+        return lf.lfHeight;
+    };
+    CBurnWizardDialog wizard(nullptr, &driver);
+    RunWizard(wizard, [&](WizardScript& s) {
+        seen.pageRect = wizard.GetPageRect();
+        GetWindowRect(wizard.GetPage(1)->m_hWnd, &seen.firstPage);
+        MapWindowPoints(nullptr, s.Wizard(), reinterpret_cast<POINT*>(&seen.firstPage), 2);
+        GetWindowRect(GetDlgItem(s.Wizard(), IDC_BURN_DRIVE), &seen.drive);
+        MapWindowPoints(nullptr, s.Wizard(), reinterpret_cast<POINT*>(&seen.drive), 2);
+        GetClientRect(s.Wizard(), &seen.client);
+        seen.infoText = sizeOf(s.PageItem(1, IDC_BURN_PAGE_TEXT));
+        seen.infoFont = fontHeight(s.PageItem(1, IDC_BURN_PAGE_TEXT));
+        // Media=1: straight to the options, then the result page is reached by a burn.
+        s.Click(IDC_BURN_NEXT);
+        if (!s.WaitForPage(2))
+            return;
+        s.Click(IDC_BURN_NEXT);
+        if (!s.WaitForPage(4, 30000))
+            return;
+        seen.resultText = sizeOf(s.PageItem(4, IDC_BURN_PAGE_TEXT));
+        seen.resultFont = fontHeight(s.PageItem(4, IDC_BURN_PAGE_TEXT));
+        s.Click(IDOK);
+    });
+    SetUiMetrics(1.0, 1.0, 1);
+    // The two pages have the same text control: the first page must not be scaled twice.
+    EXPECT_EQ(seen.infoText.cx, seen.resultText.cx);
+    EXPECT_EQ(seen.infoText.cy, seen.resultText.cy);
+    EXPECT_EQ(seen.infoFont, seen.resultFont);
+    // The page area: 7 x 1.5 in from the client's sides and top, 2 x 1.5 above the drive line.
+    EXPECT_NEAR(seen.pageRect.left, 10, 1);
+    EXPECT_NEAR(seen.pageRect.top, 10, 1);
+    EXPECT_NEAR(seen.pageRect.bottom, seen.drive.top - 3, 1);
+    EXPECT_EQ(seen.firstPage.left, seen.pageRect.left);
+    EXPECT_EQ(seen.firstPage.bottom, seen.pageRect.bottom);
 }
