@@ -134,12 +134,6 @@ BOOL CBurnWizardDialog::OnInitDialog()
     // The page area from the rectangles the dialog will have after its own rescale pass.
     double fx = 1.0, fy = 1.0;
     GetScaleFactors(&fx, &fy);
-    auto scale = [fx, fy](RECT& rc) {
-        rc.left = ScaleCoordinate(rc.left, fx);
-        rc.right = ScaleCoordinate(rc.right, fx);
-        rc.top = ScaleCoordinate(rc.top, fy);
-        rc.bottom = ScaleCoordinate(rc.bottom, fy);
-    };
     RECT client = {};
     GetClientRect(&client);
     RECT drive = client;
@@ -147,8 +141,8 @@ BOOL CBurnWizardDialog::OnInitDialog()
         ::GetWindowRect(driveText, &drive);
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&drive), 2);
     }
-    scale(client);
-    scale(drive);
+    ScaleRect(client, fx, fy);
+    ScaleRect(drive, fx, fy);
     const double s = GetUiInterfaceScale();
     m_rcPage = RECT{static_cast<LONG>(client.left + 7 * s), static_cast<LONG>(client.top + 7 * s),
                     static_cast<LONG>(client.right - 7 * s), static_cast<LONG>(drive.top - 2 * s)};
