@@ -16,6 +16,20 @@ std::string Describe(const RECT& r)
            std::to_string(r.bottom);
 }
 
+// The screen's pixels of a rectangle.
+HBITMAP ScreenShot(const RECT& r)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP shot = CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+    HGDIOBJ old = SelectObject(memory, shot);
+    BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
 } // namespace
 
 TEST_F(WizardTest, TypedRadiiAndLevelAreKeptInRange)
@@ -134,9 +148,44 @@ TEST_F(WizardTest, PreviewShowsTheBurntLookOfTheLabel)
         s.Check(std::abs(red.g - 76) <= 3 && red.r == red.g, "red quadrant grey " + std::to_string(red.g));
         s.Check(std::abs(green.g - 150) <= 3 && green.r == green.g, "green quadrant grey " + std::to_string(green.g));
         s.Check(corner.r == 255 && corner.g == 255 && corner.b == 255, "white outside the disc");
+        // On the screen: white around the picture, the picture centred in its control.
+        RECT onScreen = {};
+        GetWindowRect(pictureWnd, &onScreen);
+        const int width = onScreen.right - onScreen.left;
+        const int height = onScreen.bottom - onScreen.top;
+        Rgb edge = {}, ring = {};
+        const bool painted = qytest::WaitUntil(
+            [&] {
+                HBITMAP shot = ScreenShot(onScreen);
+                edge = BitmapPixel(shot, 2, 2);
+                ring = BitmapPixel(shot, width / 2 - int(r * 0.7071), height / 2 - int(r * 0.7071));
+                DeleteObject(shot);
+                return edge.r == 255 && edge.g == 255 && edge.b == 255 && std::abs(ring.g - red.g) <= 3;
+            },
+            5000);
+        s.Check(painted, "the preview is painted centred on white: edge " + std::to_string(edge.g) + ", ring " +
+                             std::to_string(ring.g) + " at " + Describe(onScreen));
         s.Answer(box, IDOK);
         s.Check(s.CurrentPage() == 2, "back on the options page");
         s.Click(IDOK);
     });
     EXPECT_EQ(driver.GetLevel(), 100);
+}
+
+TEST_F(WizardTest, OfEqualFastestSpeedsTheLastIsChosen)
+{
+    std::string settings = DriveSettings();
+    settings.replace(settings.find("Speeds=1200,2000,1600"), 21, "Speeds=2000,1200,2000");
+    ASSERT_NO_FATAL_FAILURE(OpenWithLabel(driver, settings, 100));
+    CBurnWizardDialog wizard(nullptr, &driver);
+    const INT_PTR answer = RunWizard(wizard, [&](WizardScript& s) {
+        s.Click(IDC_BURN_NEXT);
+        if (!s.WaitForPage(2))
+            return;
+        s.Check(SendMessageW(s.PageItem(2, IDC_BURN_SPEED), CB_GETCURSEL, 0, 0) == 2, "the last of the fastest");
+        // OK closes the wizard from the options page, and the session with it.
+        s.Click(IDOK);
+    });
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(driver.BeginSession(), S_OK) << "the wizard's session was ended";
 }
