@@ -1,5 +1,6 @@
 #include "framework/Wnd.h"
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -341,7 +342,16 @@ void CWnd::CenterWindow(HWND alternateOwner) const
     const int w = rc.right - rc.left;
     const int h = rc.bottom - rc.top;
     POINT pt = {area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2};
-    if (GetStyle() & WS_CHILD)
+    if (GetStyle() & WS_CHILD) {
         ::ScreenToClient(::GetParent(m_hWnd), &pt);
+    } else {
+        // Centred over a smaller owner near the screen's edge, a window stays on the screen.
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof(mi);
+        if (GetMonitorInfoW(MonitorFromWindow(over ? over : m_hWnd, MONITOR_DEFAULTTOPRIMARY), &mi)) {
+            pt.x = std::max(mi.rcWork.left, std::min(pt.x, mi.rcWork.right - w));
+            pt.y = std::max(mi.rcWork.top, std::min(pt.y, mi.rcWork.bottom - h));
+        }
+    }
     ::SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -32,6 +32,14 @@ LONG ScaleCoordinate(LONG value, double factor)
     return static_cast<LONG>(std::floor(value * factor + kFloorSlack));
 }
 
+void ScaleRect(RECT& rect, double xFactor, double yFactor)
+{
+    rect.left = ScaleCoordinate(rect.left, xFactor);
+    rect.right = ScaleCoordinate(rect.right, xFactor);
+    rect.top = ScaleCoordinate(rect.top, yFactor);
+    rect.bottom = ScaleCoordinate(rect.bottom, yFactor);
+}
+
 void CDialogScaling::ComputeFactors(HWND dialog, double interfaceScale)
 {
     // A dialog being initialised is a new window: its first show gets a pass of its own.

@@ -14,6 +14,8 @@ void ScaleFactorsFromDialogPixels(int width, int height, double interfaceScale, 
 LONG ScaledFontHeight(LONG height, double displayRatio, double interfaceScale);
 // floor(value x factor), immune to the last-bit error of the factor's division.
 LONG ScaleCoordinate(LONG value, double factor);
+// Left and right by the x factor, top and bottom by the y factor, each as ScaleCoordinate.
+void ScaleRect(RECT& rect, double xFactor, double yFactor);
 
 class CDialogScaling {
 public:

@@ -149,14 +149,8 @@ BOOL CPageDialog::OnInitDialog()
     ScaleFactorsFromDialogPixels(units.right - units.left, units.bottom - units.top, s, &fx, &fy);
     RECT client;
     GetClientRect(&client);
-    auto scale = [fx, fy](RECT& rc) {
-        rc.left = ScaleCoordinate(rc.left, fx);
-        rc.right = ScaleCoordinate(rc.right, fx);
-        rc.top = ScaleCoordinate(rc.top, fy);
-        rc.bottom = ScaleCoordinate(rc.bottom, fy);
-    };
-    scale(client);
-    scale(finish);
+    ScaleRect(client, fx, fy);
+    ScaleRect(finish, fx, fy);
     m_rcPage = RECT{static_cast<LONG>(client.left + s), static_cast<LONG>(client.top + s),
                     static_cast<LONG>(client.right - s), static_cast<LONG>(finish.top - 10 * s)};
     if (!m_pages.empty())

@@ -249,3 +249,33 @@ TEST(WindowLifetime, SystemClassIsRoutedThroughTheObject)
 }
 
 } // namespace
+
+TEST_F(WindowTest, CentringOverASmallOwnerAtTheScreenEdgeStaysOnTheScreen)
+{
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    const RECT work = mi.rcWork;
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, CWnd::DefaultClassName(), L"owner", WS_POPUP | WS_VISIBLE, work.left, work.top, 100,
+                               80, nullptr, nullptr));
+    const struct {
+        int width, height;
+        POINT expected;
+    } cases[] = {
+        {60, 40, {work.left + 20, work.top + 20}},  // smaller: centred over the owner
+        {400, 300, {work.left, work.top}},          // larger: pushed back onto the screen
+    };
+    for (const auto& c : cases) {
+        CWnd window;
+        ASSERT_TRUE(window.CreateEx(0, CWnd::DefaultClassName(), L"centred", WS_POPUP, 500, 500, c.width, c.height,
+                                    owner.m_hWnd, nullptr));
+        window.CenterWindow(owner.m_hWnd);
+        RECT rc = {};
+        window.GetWindowRect(&rc);
+        EXPECT_EQ(rc.left, c.expected.x) << c.width;
+        EXPECT_EQ(rc.top, c.expected.y) << c.width;
+        window.DestroyWindow();
+    }
+    owner.DestroyWindow();
+}

@@ -29,34 +29,6 @@ public:
     int done = 0;
 };
 
-struct BurntPicture {
-    int side = 0;
-    std::vector<Rgb> pixels;
-    const Rgb& At(int x, int y) const { return pixels[size_t(y) * side + x]; }
-    // The pixel at a radius (mm) and angle (degrees, counter-clockwise from the right).
-    const Rgb& AtRadius(double mm, double degrees, double outerMm) const
-    {
-        const double c = side / 2.0;
-        const double r = mm / outerMm * c;
-        const double a = degrees * 3.14159265358979 / 180.0;
-        return At(int(c + r * std::cos(a)), int(c - r * std::sin(a)));
-    }
-};
-
-std::wstring NoteValue(const std::wstring& note, const wchar_t* key)
-{
-    wchar_t text[64] = {};
-    GetPrivateProfileStringW(L"Burn", key, L"", text, 64, note.c_str());
-    return text;
-}
-
-void ExpectGrey(const Rgb& p, int grey, const char* where)
-{
-    EXPECT_NEAR(p.r, grey, 2) << where;
-    EXPECT_NEAR(p.g, grey, 2) << where;
-    EXPECT_NEAR(p.b, grey, 2) << where;
-}
-
 } // namespace
 
 class LabelFlashBurnTest : public LabelFlashTest {
@@ -64,30 +36,10 @@ protected:
     // Opens drive E of the settings, hands over a quadrant label and loads the media information.
     void Prepare(const std::string& settings, int side = 400)
     {
-        UseSettings(settings);
-        OpenDriver(driver);
-        ASSERT_EQ(driver.SelectDrive(0), 0);
-        ASSERT_EQ(driver.OpenDrive(), S_OK);
-        HBITMAP label = MakeQuadrantLabel(side);
-        ASSERT_NE(label, nullptr);
-        HBITMAP handle = label;
-        ASSERT_EQ(driver.SetLabelBitmap(nullptr, &handle), S_OK);
-        EXPECT_EQ(handle, nullptr);
-        DeleteObject(label); // the caller keeps its own bitmap
+        ASSERT_NO_FATAL_FAILURE(OpenWithLabel(driver, settings, side));
         ASSERT_EQ(driver.BeginSession(), S_OK);
         ASSERT_EQ(driver.LoadMediaInfo(), S_OK);
     }
-    bool LoadBurnt(BurntPicture& picture, std::wstring* note = nullptr)
-    {
-        const auto files = FilesIn(BurnFolder(), L"E-*.bmp");
-        if (files.size() != 1)
-            return false;
-        if (note)
-            *note = files[0].substr(0, files[0].size() - 4) + L".ini";
-        int height = 0;
-        return ReadBmp(files[0], picture.side, height, picture.pixels) && height == picture.side;
-    }
-
     CLabelFlashDriver driver;
 };
 
@@ -224,14 +176,8 @@ TEST_F(LabelFlashBurnTest, FailuresOfThePrint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLabelFlashDriver local;
-        UseSettings(std::string("[Zarn]\r\nBurnMilliseconds=300\r\n[Drive1]\r\nLetter=E\r\n") + c.extra);
-        OpenDriver(local);
-        ASSERT_EQ(local.SelectDrive(0), 0);
-        ASSERT_EQ(local.OpenDrive(), S_OK);
-        HBITMAP label = MakeQuadrantLabel(100);
-        HBITMAP handle = label;
-        ASSERT_EQ(local.SetLabelBitmap(nullptr, &handle), S_OK);
-        DeleteObject(label);
+        ASSERT_NO_FATAL_FAILURE(OpenWithLabel(
+            local, std::string("[Zarn]\r\nBurnMilliseconds=300\r\n[Drive1]\r\nLetter=E\r\n") + c.extra, 100));
         ASSERT_EQ(local.BeginSession(), S_OK);
         ASSERT_EQ(local.LoadMediaInfo(), S_OK);
         EXPECT_EQ(local.CheckMedia(), c.mediaReady);

@@ -2,6 +2,7 @@
 
 #include "project/SystemHelpers.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -50,9 +51,56 @@ void LabelFlashTest::OpenDriver(CLabelFlashDriver& driver)
     ASSERT_EQ(driver.EnumDrives(), S_OK);
 }
 
+void LabelFlashTest::OpenWithLabel(CLabelFlashDriver& driver, const std::string& settings, int side)
+{
+    UseSettings(settings);
+    OpenDriver(driver);
+    ASSERT_EQ(driver.SelectDrive(0), 0);
+    ASSERT_EQ(driver.OpenDrive(), S_OK);
+    HBITMAP label = MakeQuadrantLabel(side);
+    ASSERT_NE(label, nullptr);
+    HBITMAP handle = label;
+    ASSERT_EQ(driver.SetLabelBitmap(nullptr, &handle), S_OK);
+    EXPECT_EQ(handle, nullptr);
+    DeleteObject(label); // the caller keeps its own bitmap
+}
+
 std::string LabelFlashTest::BurnFolderLine() const
 {
     return "BurnFolder=burnt\r\n";
+}
+
+bool LabelFlashTest::LoadBurnt(BurntPicture& picture, std::wstring* note) const
+{
+    const auto files = FilesIn(BurnFolder(), L"E-*.bmp");
+    if (files.size() != 1)
+        return false;
+    if (note)
+        *note = files[0].substr(0, files[0].size() - 4) + L".ini";
+    int height = 0;
+    return ReadBmp(files[0], picture.side, height, picture.pixels) && height == picture.side;
+}
+
+const Rgb& BurntPicture::AtRadius(double mm, double degrees, double outerMm) const
+{
+    const double c = side / 2.0;
+    const double r = mm / outerMm * c;
+    const double a = degrees * 3.14159265358979 / 180.0;
+    return At(int(c + r * std::cos(a)), int(c - r * std::sin(a)));
+}
+
+std::wstring NoteValue(const std::wstring& note, const wchar_t* key)
+{
+    wchar_t text[64] = {};
+    GetPrivateProfileStringW(L"Burn", key, L"", text, 64, note.c_str());
+    return text;
+}
+
+void ExpectGrey(const Rgb& p, int grey, const char* where)
+{
+    EXPECT_NEAR(p.r, grey, 2) << where;
+    EXPECT_NEAR(p.g, grey, 2) << where;
+    EXPECT_NEAR(p.b, grey, 2) << where;
 }
 
 HBITMAP MakeQuadrantLabel(int side)

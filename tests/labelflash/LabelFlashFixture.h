@@ -9,6 +9,21 @@
 #include "output/LabelFlashDriver.h"
 #include "support/TestProcess.h"
 
+struct Rgb {
+    int r, g, b;
+};
+// The grey picture the simulated library keeps of a burnt disc.
+struct BurntPicture {
+    int side = 0;
+    std::vector<Rgb> pixels;
+    const Rgb& At(int x, int y) const { return pixels[size_t(y) * side + x]; }
+    // The pixel at a radius (mm) and angle (degrees, counter-clockwise from the right).
+    const Rgb& AtRadius(double mm, double degrees, double outerMm) const;
+};
+// A value of the note kept beside a burnt picture.
+std::wstring NoteValue(const std::wstring& note, const wchar_t* key);
+void ExpectGrey(const Rgb& p, int grey, const char* where);
+
 // Points the library at a settings file of the test's own (ZARN_SETTINGS) for its lifetime.
 class LabelFlashTest : public testing::Test {
 protected:
@@ -17,9 +32,14 @@ protected:
     void UseSettings(const std::string& text);
     // Open and EnumDrives, both expected to succeed.
     void OpenDriver(CLabelFlashDriver& driver);
+    // With these settings: the driver opened on its first LabelFlash drive and handed a quadrant
+    // label (MakeQuadrantLabel) of the side, whose bitmap the caller does not keep.
+    void OpenWithLabel(CLabelFlashDriver& driver, const std::string& settings, int side);
     // Settings text of a burn folder inside the test folder.
     std::string BurnFolderLine() const;
     std::wstring BurnFolder() const { return m_folder.File(L"burnt\\"); }
+    // The one picture burnt on drive E, with the path of its note when asked.
+    bool LoadBurnt(BurntPicture& picture, std::wstring* note = nullptr) const;
 
     qytest::TempFolder m_folder;
     int m_settingsFiles = 0;
@@ -28,9 +48,6 @@ protected:
 // Two drives: E a LabelFlash drive, F a plain drive.
 extern const char* const kTwoDrives;
 
-struct Rgb {
-    int r, g, b;
-};
 // A 32-bit DIB section of side x side whose quadrants are red (top left), green (top right),
 // blue (bottom left) and black (bottom right).
 HBITMAP MakeQuadrantLabel(int side);

@@ -1,17 +1,6 @@
 // The greyscale preview of the burnt label inside the printable ring.
 #include "labelflash/LabelFlashFixture.h"
 
-namespace {
-
-void ExpectGrey(const Rgb& p, int grey, const char* where)
-{
-    EXPECT_NEAR(p.r, grey, 2) << where;
-    EXPECT_NEAR(p.g, grey, 2) << where;
-    EXPECT_NEAR(p.b, grey, 2) << where;
-}
-
-} // namespace
-
 class LabelFlashPreviewTest : public testing::Test {
 protected:
     void SetUp() override
