@@ -14,6 +14,7 @@
 #include "shell/SkinPicture.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/Themes.h"
+#include "views/ChooseObjectView.h"
 
 #include <dbt.h>
 #include <shellapi.h>
@@ -38,7 +39,7 @@ struct StepEntry {
     const CRuntimeClass* viewClass;
 };
 const StepEntry kSteps[kWizardStepCount] = {
-    {kStepChooseKind, RUNTIME_CLASS(CChooseKindStepView)},
+    {kStepChooseKind, RUNTIME_CLASS(CChooseObjectView)},
     {kStepEditTracks, RUNTIME_CLASS(CTrackStepView)},
     {kStepLayout, RUNTIME_CLASS(CLayoutStepView)},
     {kStepPrint, RUNTIME_CLASS(CPrintStepView)},
