@@ -1,0 +1,112 @@
+// Quillory.exe from a copy of the program folder, with the machine-wide settings that decide
+// which disc-burning kinds the first step offers, and the simulated LabelFlash driver's drives.
+#include <gtest/gtest.h>
+
+#include "../app/AppTestSupport.h"
+#include "shell/InstanceGuard.h"
+#include "support/TestFiles.h"
+#include "support/TestProcess.h"
+#include "views/KindViewIds.h"
+
+namespace {
+
+const wchar_t kProductKey[] = L"Software\\Vantorel\\Quillory\\2.5";
+
+// One machine-wide value for the test's time, put back afterwards.
+class ScopedMachineDword {
+public:
+    ScopedMachineDword(const wchar_t* name, DWORD value) : m_name(name)
+    {
+        DWORD size = sizeof(m_previous);
+        m_hadPrevious = RegGetValueW(HKEY_LOCAL_MACHINE, kProductKey, name, RRF_RT_REG_DWORD, nullptr, &m_previous,
+                                     &size) == ERROR_SUCCESS;
+        m_ok = RegSetKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, name, REG_DWORD, &value, sizeof(value)) ==
+               ERROR_SUCCESS;
+    }
+    ~ScopedMachineDword()
+    {
+        if (m_hadPrevious)
+            RegSetKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, m_name, REG_DWORD, &m_previous, sizeof(m_previous));
+        else
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, m_name);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    const wchar_t* m_name;
+    DWORD m_previous = 0;
+    bool m_hadPrevious = false;
+    bool m_ok = false;
+};
+
+struct IdSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND wnd, LPARAM lp)
+{
+    auto* search = reinterpret_cast<IdSearch*>(lp);
+    if (GetDlgCtrlID(wnd) == search->id && WindowClass(wnd) == L"Button") {
+        search->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindButton(HWND main, int id)
+{
+    IdSearch search = {id, nullptr};
+    EnumChildWindows(main, MatchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+const char kLabelFlashDrive[] = "[Drive1]\r\nLetter=E\r\nVendor=VANTOREL\r\nProduct=LF-DVD RW 2000\r\nStatus=2\r\n";
+
+} // namespace
+
+TEST(KindProgramTest, SettingsAndDrivesDecideTheBurningKindsOffered)
+{
+    const struct {
+        const char* name;
+        const wchar_t* setting;  // null: none
+        DWORD value;
+        bool labelFlashDrive;
+        bool lightScribeShown;
+        bool labelFlashShown;
+    } cases[] = {
+        {"no drives", nullptr, 0, false, false, false},
+        {"a LabelFlash drive", nullptr, 0, true, false, true},
+        {"a LabelFlash drive, its button switched off", L"ShowLfBtn", 0, true, false, false},
+        // Offered only with the LightScribe software, which this machine lacks.
+        {"LightScribe button always wanted", L"AlwaysShowLsBtn", 1, true, false, true},
+    };
+    qytest::TempFolder settings;
+    int files = 0;
+    for (const auto& c : cases) {
+        std::unique_ptr<ScopedMachineDword> value;
+        if (c.setting) {
+            value = std::make_unique<ScopedMachineDword>(c.setting, c.value);
+            ASSERT_TRUE(value->Ok()) << c.name;
+        }
+        const std::wstring file = settings.File(L"Zarn" + std::to_wstring(++files) + L".ini");
+        qytest::WriteFileBytes(file, c.labelFlashDrive ? kLabelFlashDrive : "");
+        SetEnvironmentVariableW(L"ZARN_SETTINGS", file.c_str());
+
+        TempProgramFolder folder;
+        ChildProcess quillory;
+        ASSERT_TRUE(quillory.Start(folder.Exe())) << c.name;
+        HWND main = WaitForClass(quillory.Pid(), kMainWindowClass, 15000);
+        ASSERT_NE(main, nullptr) << c.name;
+        HWND disc = nullptr;
+        EXPECT_TRUE(qytest::WaitUntil(
+            [&] { return (disc = FindButton(main, IDC_KIND_DISC_LABEL)) != nullptr && IsWindowVisible(disc); }, 5000))
+            << c.name;
+        EXPECT_EQ(c.lightScribeShown, IsWindowVisible(FindButton(main, IDC_KIND_LIGHTSCRIBE)) != FALSE) << c.name;
+        EXPECT_EQ(c.labelFlashShown, IsWindowVisible(FindButton(main, IDC_KIND_LABELFLASH)) != FALSE) << c.name;
+
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(quillory.WaitExit(15000)) << c.name;
+    }
+    SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
+}
