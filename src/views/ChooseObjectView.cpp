@@ -192,8 +192,13 @@ void CChooseObjectView::SetKind(int kind)
     if (chosen < 0)
         return;
     m_btnKinds[chosen].SetProperty(L"Check", L"TRUE");
-    if (m_pDoc)
+    if (m_pDoc) {
         m_nKind = kind;
+        // The main frame's LightScribe offer reads the document's kind before the step is left:
+        // it must see this choice, or a LightScribe job could never leave the step for another
+        // kind. The layout and the content lists follow only when the step is left.
+        m_pDoc->m_nLabelKind = kind;
+    }
 }
 
 void CChooseObjectView::ApplyKindToDocument()
@@ -215,7 +220,8 @@ void CChooseObjectView::OnKindCommand(UINT id)
     if (entry < 0)
         return;
     SetKind(kKinds[entry].kind);
-    if (id == IDC_KIND_LIGHTSCRIBE)
+    // Offered when the user chose the kind; the entry's own command only shows the button checked.
+    if (id == IDC_KIND_LIGHTSCRIBE && !m_bEntryCommand)
         if (auto* frame = dynamic_cast<CQuilloryMainFrm*>(GetMainWnd()))
             frame->OfferLightScribeUpdate();
 }
@@ -226,7 +232,14 @@ LRESULT CChooseObjectView::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     if (message == WM_COMMAND && LOWORD(wp) == ID_WIZARD_NEXT)
         if (HWND main = GetMainHwnd(); main && main != m_hWnd)
             ::PostMessageW(main, WM_COMMAND, wp, lp);
-    return CBaseStepView::WindowProc(message, wp, lp);
+    if (message != WM_COMMAND)
+        return CBaseStepView::WindowProc(message, wp, lp);
+    // The entry posts its command without a control; a click brings the button's window.
+    const BOOL outer = m_bEntryCommand;
+    m_bEntryCommand = lp == 0;
+    const LRESULT result = CBaseStepView::WindowProc(message, wp, lp);
+    m_bEntryCommand = outer;
+    return result;
 }
 
 KindButtonPlacement CChooseObjectView::PlaceButtons(int count, int cx, int cy, int heightWithoutBar,
@@ -290,7 +303,7 @@ void CChooseObjectView::RecalcPositions()
         const int fullHeight = cy + (barShown ? GetSystemMetrics(SM_CYHSCROLL) : 0);
 
         if (m_wndCaption.m_hWnd)
-            m_wndCaption.MoveWindow(0, 0, cx - 1, ScaleByDpi(kCaptionBarHeight));
+            m_wndCaption.MoveWindow(0, 0, std::max(cx - 1, 0), ScaleByDpi(kCaptionBarHeight));
 
         int captionHeight = 0;
         if (HWND text = GetDlgItem(IDC_KIND_FRONT_COVER_TEXT)) {

@@ -81,6 +81,7 @@ protected:
     CScopedBitmap m_bmpBuffer;
     SIZE m_sizeBuffer = {0, 0};
     BOOL m_bFirstUpdate = TRUE;
+    BOOL m_bEntryCommand = FALSE;  // the command being handled is the entry's, not a click
     CStepCaption m_wndCaption;
 
     DECLARE_MESSAGE_MAP()

@@ -6,6 +6,7 @@
 #include "shell/InstanceGuard.h"
 #include "support/TestFiles.h"
 #include "support/TestProcess.h"
+#include "shell/Resource.h"
 #include "views/KindViewIds.h"
 
 namespace {
@@ -108,5 +109,79 @@ TEST(KindProgramTest, SettingsAndDrivesDecideTheBurningKindsOffered)
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_TRUE(quillory.WaitExit(15000)) << c.name;
     }
+    SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
+}
+
+namespace {
+
+// The title ends with the current step's number.
+bool WaitForStep(HWND main, int step)
+{
+    const std::wstring suffix = L" " + std::to_wstring(step);
+    return qytest::WaitUntil(
+        [&] {
+            const std::wstring title = WindowText(main);
+            return title.size() >= suffix.size() &&
+                   title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
+        },
+        5000);
+}
+
+} // namespace
+
+TEST(KindProgramTest, LightScribeJobWithoutTheSoftwareCanTakeAnotherKind)
+{
+    ScopedMachineDword always(L"AlwaysShowLsBtn", 1);
+    ASSERT_TRUE(always.Ok());
+    qytest::TempFolder settings;
+    const std::wstring file = settings.File(L"ZarnNone.ini");
+    qytest::WriteFileBytes(file, "");
+    SetEnvironmentVariableW(L"ZARN_SETTINGS", file.c_str());
+
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.Write(L"handover.ini", "[GENERAL]\r\nPrintout=LIGHTSCRIBE_DISC\r\nTitle=Burnt\r\n"));
+    ChildProcess quillory;
+    ASSERT_TRUE(quillory.Start(folder.Exe(), L"/I:handover.ini", L"C:\\"));
+    HWND main = WaitForClass(quillory.Pid(), kMainWindowClass, 15000);
+    ASSERT_NE(main, nullptr);
+
+    // The offer of the LightScribe software keeps the job on the first step; it is declined.
+    const std::wstring offerTitle = EnglishString(IDS_LS_UPDATE_TITLE);
+    int offers = 0;
+    auto declineOffers = [&] {
+        for (HWND w : ProcessWindows(quillory.Pid()))
+            if (WindowText(w) == offerTitle) {
+                PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+                ++offers;
+            }
+    };
+    ASSERT_TRUE(qytest::WaitUntil(
+        [&] {
+            const std::wstring title = WindowText(main);
+            return title.rfind(L"Burnt", 0) == 0 && title.size() > 2 && title.substr(title.size() - 2) == L" 1";
+        },
+        8000));
+    DWORD_PTR answer = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer));
+        declineOffers();
+    }
+    EXPECT_TRUE(WaitForStep(main, 1));
+
+    // Another kind: the job leaves the first step, and nothing offers LightScribe again.
+    offers = 0;
+    HWND disc = FindButton(main, IDC_KIND_DISC_LABEL);
+    ASSERT_NE(disc, nullptr);
+    PostMessageW(disc, BM_CLICK, 0, 0);
+    PostMessageW(GetParent(disc), WM_COMMAND, MAKEWPARAM(1006, BN_CLICKED), 0);
+    EXPECT_TRUE(qytest::WaitUntil(
+        [&] {
+            declineOffers();
+            return WindowText(main).substr(WindowText(main).size() - 2) == L" 2";
+        },
+        5000));
+    EXPECT_EQ(0, offers);
+
+    quillory.Kill();
     SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
 }

@@ -82,9 +82,10 @@ TEST_F(KindViewTest, AClickChecksOnlyThatKindAndLeavingStoresIt)
         Click(c.button);
         EXPECT_EQ(std::vector<UINT>{c.button}, CheckedButtons()) << c.kind;
         EXPECT_EQ(c.kind, view->GetKind());
-        // Nothing reaches the document before the step is left.
-        EXPECT_EQ(start, doc->m_nLabelKind);
+        // The document records the choice at once; its layout follows when the step is left.
+        EXPECT_EQ(c.kind, doc->m_nLabelKind);
         EXPECT_EQ(start, doc->m_Layout.GetLabelKind());
+        EXPECT_TRUE(doc->m_bStylesStored);
 
         EXPECT_EQ(0, view->OnLeaveStep(0));
         EXPECT_EQ(c.kind, doc->m_nLabelKind);
