@@ -247,3 +247,39 @@ TEST_F(KindViewTest, ACheckedButtonShowsItsCheckedFrameAndCaptionTextBelow)
     const int middle = (leftmost + rightmost) / 2;
     EXPECT_NEAR(rc.left + 88, middle, 4);
 }
+
+namespace {
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+} // namespace
+
+TEST(KindResourcesTest, BothLanguagesCarryTheChooserWithItsControls)
+{
+    const struct {
+        const wchar_t* library;
+        const wchar_t* rearCaption;
+    } cases[] = {{L"ENUQYRes.dll", L"Rear Cover"}, {L"DEUQYRes.dll", L"R\u00FCckseite"}};
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    for (const auto& c : cases) {
+        HMODULE module = LoadLibraryExW((qytest::ProgramFolder() + c.library).c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr) << c.library;
+        HWND form = CreateDialogParamW(module, MAKEINTRESOURCEW(IDD_CHOOSE_OBJECT), parent, PlainDialogProc, 0);
+        ASSERT_NE(form, nullptr) << c.library;
+        for (UINT id : kAllKindButtons)
+            EXPECT_NE(GetDlgItem(form, static_cast<int>(id)), nullptr) << c.library << " " << id;
+        for (UINT id : {1020u, 1021u, 1022u, 1023u, 1024u, 1025u, 1142u, 1172u})
+            EXPECT_NE(GetDlgItem(form, static_cast<int>(id)), nullptr) << c.library << " " << id;
+        wchar_t text[64] = {};
+        GetDlgItemTextW(form, IDC_KIND_REAR_COVER_TEXT, text, 64);
+        EXPECT_STREQ(c.rearCaption, text);
+        DestroyWindow(form);
+        FreeLibrary(module);
+    }
+    DestroyWindow(parent);
+}
