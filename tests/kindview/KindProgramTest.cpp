@@ -40,6 +40,31 @@ private:
     bool m_ok = false;
 };
 
+// The simulated LightScribe software, registered machine-wide for the test's time.
+class ScopedLightScribeServer {
+public:
+    ScopedLightScribeServer()
+    {
+        m_module = LoadLibraryW((qytest::ProgramFolder() + L"LSPrintManager.dll").c_str());
+        auto reg = m_module ? reinterpret_cast<RegisterFn>(GetProcAddress(m_module, "DllRegisterServer")) : nullptr;
+        m_ok = reg && reg() == S_OK;
+    }
+    ~ScopedLightScribeServer()
+    {
+        if (auto unreg = m_module ? reinterpret_cast<RegisterFn>(GetProcAddress(m_module, "DllUnregisterServer"))
+                                  : nullptr)
+            unreg();
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    using RegisterFn = HRESULT(STDAPICALLTYPE*)();
+    HMODULE m_module = nullptr;
+    bool m_ok = false;
+};
+
 struct IdSearch {
     int id;
     HWND found;
@@ -63,6 +88,7 @@ HWND FindButton(HWND main, int id)
 }
 
 const char kLabelFlashDrive[] = "[Drive1]\r\nLetter=E\r\nVendor=VANTOREL\r\nProduct=LF-DVD RW 2000\r\nStatus=2\r\n";
+const char kPlainDrive[] = "[Drive1]\r\nLetter=F\r\nVendor=GENERIC\r\nProduct=DVD-ROM 16X\r\nLabelFlash=0\r\n";
 
 } // namespace
 
@@ -72,17 +98,26 @@ TEST(KindProgramTest, SettingsAndDrivesDecideTheBurningKindsOffered)
         const char* name;
         const wchar_t* setting;  // null: none
         DWORD value;
-        bool labelFlashDrive;
+        bool lightScribeSoftware;  // without a LightScribe drive
+        const char* drives;        // of the simulated LabelFlash driver
         bool lightScribeShown;
         bool labelFlashShown;
     } cases[] = {
-        {"no drives", nullptr, 0, false, false, false},
-        {"a LabelFlash drive", nullptr, 0, true, false, true},
-        {"a LabelFlash drive, its button switched off", L"ShowLfBtn", 0, true, false, false},
-        // Offered only with the LightScribe software, which this machine lacks.
-        {"LightScribe button always wanted", L"AlwaysShowLsBtn", 1, true, false, true},
+        {"no drives", nullptr, 0, false, "", false, false},
+        {"a LabelFlash drive", nullptr, 0, false, kLabelFlashDrive, false, true},
+        {"a LabelFlash drive, its button switched off", L"ShowLfBtn", 0, false, kLabelFlashDrive, false, false},
+        // Without the setting a LightScribe drive is needed; with it, the software and any drive.
+        {"LightScribe software, a plain drive", nullptr, 0, true, kPlainDrive, false, false},
+        {"LightScribe always wanted, no software", L"AlwaysShowLsBtn", 1, false, kPlainDrive, false, false},
+        {"LightScribe always wanted, the software, no drive", L"AlwaysShowLsBtn", 1, true, "", false, false},
+        {"LightScribe always wanted, the software, a plain drive", L"AlwaysShowLsBtn", 1, true, kPlainDrive, true,
+         false},
     };
     qytest::TempFolder settings;
+    // The LightScribe software, when there, reports no drive.
+    const std::wstring noLightScribeDrives = settings.File(L"LsNone.ini");
+    qytest::WriteFileBytes(noLightScribeDrives, "");
+    SetEnvironmentVariableW(L"LSPRINTMANAGER_SETTINGS", noLightScribeDrives.c_str());
     int files = 0;
     for (const auto& c : cases) {
         std::unique_ptr<ScopedMachineDword> value;
@@ -90,8 +125,13 @@ TEST(KindProgramTest, SettingsAndDrivesDecideTheBurningKindsOffered)
             value = std::make_unique<ScopedMachineDword>(c.setting, c.value);
             ASSERT_TRUE(value->Ok()) << c.name;
         }
+        std::unique_ptr<ScopedLightScribeServer> software;
+        if (c.lightScribeSoftware) {
+            software = std::make_unique<ScopedLightScribeServer>();
+            ASSERT_TRUE(software->Ok()) << c.name;
+        }
         const std::wstring file = settings.File(L"Zarn" + std::to_wstring(++files) + L".ini");
-        qytest::WriteFileBytes(file, c.labelFlashDrive ? kLabelFlashDrive : "");
+        qytest::WriteFileBytes(file, c.drives);
         SetEnvironmentVariableW(L"ZARN_SETTINGS", file.c_str());
 
         TempProgramFolder folder;
@@ -110,6 +150,7 @@ TEST(KindProgramTest, SettingsAndDrivesDecideTheBurningKindsOffered)
         EXPECT_TRUE(quillory.WaitExit(15000)) << c.name;
     }
     SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
+    SetEnvironmentVariableW(L"LSPRINTMANAGER_SETTINGS", nullptr);
 }
 
 namespace {
