@@ -130,3 +130,17 @@ TEST_F(KindWindowLayoutTest, FiveButtonsNeverScroll)
     EXPECT_FALSE(view->GetStyle() & WS_HSCROLL);
     EXPECT_EQ(2u, RowTops().size());
 }
+
+TEST_F(KindWindowLayoutTest, LargeInterfaceTakesTheLargePicturesAndScalesTheGrid)
+{
+    displayMode = 2;
+    Make(kDiscLabel, {}, 1000, 800);
+    for (int i = 0; i < view->GetVisibleCount(); ++i) {
+        const RECT rc = ChildRectInParent(view->GetVisibleButton(i)->m_hWnd);
+        EXPECT_EQ(264, rc.right - rc.left) << i;
+        EXPECT_EQ(225, rc.bottom - rc.top) << i;
+        EXPECT_GE(rc.top, 36) << "below the step caption";
+    }
+    EXPECT_EQ(36, ChildRectInParent(view->GetDlgItem(IDC_KIND_STEP_CAPTION)).bottom);
+    EXPECT_EQ(2u, RowTops().size());
+}

@@ -45,6 +45,10 @@ void KindViewTest::Make(int kind, const KindMachine& machine, int width, int hei
     SetEnvironmentVariableW(L"ZARN_SETTINGS", settings.c_str());
 
     app = std::make_unique<CQuilloryApp>();
+    if (displayMode == 2) {
+        app->m_nDisplayMode = 2;
+        app->m_dInterfaceScale = 1.5;
+    }
     doc = std::make_unique<CQuilloryDoc>();
     doc->m_bAutoDelete = FALSE;
     doc->m_nLabelKind = kind;

@@ -43,6 +43,7 @@ protected:
     RECT ButtonRect(UINT id);  // in the view's client coordinates
     void Resize(int width, int height);
 
+    int displayMode = 1;  // 2: the large interface, one and a half times the size
     std::unique_ptr<CQuilloryApp> app;
     std::unique_ptr<CQuilloryDoc> doc;
     KindTestFrame* frame = nullptr;
