@@ -196,8 +196,10 @@ TEST(KindProgramTest, LightScribeJobWithoutTheSoftwareCanTakeAnotherKind)
                 ++offers;
             }
     };
+    // The offer may come up before the job's title shows.
     ASSERT_TRUE(qytest::WaitUntil(
         [&] {
+            declineOffers();
             const std::wstring title = WindowText(main);
             return title.rfind(L"Burnt", 0) == 0 && title.size() > 2 && title.substr(title.size() - 2) == L" 1";
         },

@@ -4,6 +4,7 @@
 #include "framework/WinApp.h"
 #include "project/SystemHelpers.h"
 #include "shell/WizardStep.h"
+#include "uikit/SkinEnvironment.h"
 
 #include "support/TestFiles.h"
 
@@ -49,6 +50,7 @@ void KindViewTest::Make(int kind, const KindMachine& machine, int width, int hei
         app->m_nDisplayMode = 2;
         app->m_dInterfaceScale = 1.5;
     }
+    SetUiMetrics(1.0, app->m_dInterfaceScale, app->m_nDisplayMode);
     doc = std::make_unique<CQuilloryDoc>();
     doc->m_bAutoDelete = FALSE;
     doc->m_nLabelKind = kind;
@@ -83,6 +85,7 @@ void KindViewTest::TearDown()
     Pump(20);
     doc.reset();
     app.reset();
+    SetUiMetrics(1.0, 1.0, 1);
     SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
 }
 
