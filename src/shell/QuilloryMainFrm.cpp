@@ -15,6 +15,7 @@
 #include "shell/SkinPicture.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/Themes.h"
+#include "views/ChooseObjectView.h"
 #include "views/EditTrackView.h"
 
 #include <dbt.h>
@@ -40,7 +41,7 @@ struct StepEntry {
     const CRuntimeClass* viewClass;
 };
 const StepEntry kSteps[kWizardStepCount] = {
-    {kStepChooseKind, RUNTIME_CLASS(CChooseKindStepView)},
+    {kStepChooseKind, RUNTIME_CLASS(CChooseObjectView)},
     {kStepEditTracks, RUNTIME_CLASS(CEditTrackView)},
     {kStepLayout, RUNTIME_CLASS(CLayoutStepView)},
     {kStepPrint, RUNTIME_CLASS(CPrintStepView)},

@@ -12,8 +12,6 @@
 
 #include "support/TestProcess.h"
 
-namespace {
-
 HMODULE ResourceLibrary()
 {
     static HMODULE module = LoadLibraryW((qytest::ProgramFolder() + L"ENUQYRes.dll").c_str());
@@ -28,6 +26,8 @@ void StartGdiplus()
         Gdiplus::GdiplusStartup(&token, &input, nullptr);
     }
 }
+
+namespace {
 
 struct BoxSearch {
     DWORD pid;
@@ -113,7 +113,7 @@ void Pump(DWORD ms)
     } while (GetTickCount() - start < ms);
 }
 
-FrameHarness::FrameHarness(const CRuntimeClass* const* stepViews)
+FrameHarness::FrameHarness(const CRuntimeClass* const* views)
 {
     StartGdiplus();
     SetResourceHandle(ResourceLibrary());
@@ -122,7 +122,7 @@ FrameHarness::FrameHarness(const CRuntimeClass* const* stepViews)
     static const CRuntimeClass* const standIns[kWizardStepCount] = {
         RUNTIME_CLASS(CChooseKindStepView), RUNTIME_CLASS(CTrackStepView), RUNTIME_CLASS(CLayoutStepView),
         RUNTIME_CLASS(CPrintStepView)};
-    CQuilloryMainFrm::OverrideStepViews(stepViews ? stepViews : standIns);
+    CQuilloryMainFrm::OverrideStepViews(views ? views : standIns);
     m_app = std::make_unique<CQuilloryApp>();
     auto* tmpl = new CSingleDocTemplateEx(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
                                           RUNTIME_CLASS(CView));

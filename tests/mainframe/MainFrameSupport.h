@@ -35,8 +35,8 @@ HWND FindProcessMessageBox();
 
 class FrameHarness {
 public:
-    // stepViews: the four steps' view classes; null gives the stand-ins.
-    explicit FrameHarness(const CRuntimeClass* const* stepViews = nullptr);
+    // views: the four step views (null: stand-ins for all four).
+    explicit FrameHarness(const CRuntimeClass* const* views = nullptr);
     ~FrameHarness();
     bool Ok() const { return m_frame != nullptr; }
     CQuilloryMainFrm* Frame() const { return m_frame; }
@@ -51,5 +51,9 @@ private:
     CQuilloryMainFrm* m_frame = nullptr;
 };
 
+// The English resource library of the program folder, loaded once.
+HMODULE ResourceLibrary();
+// GDI+ for the rest of the process.
+void StartGdiplus();
 std::wstring ResString(UINT id);
 void Pump(DWORD ms);
