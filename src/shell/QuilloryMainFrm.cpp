@@ -14,6 +14,7 @@
 #include "shell/SkinPicture.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/Themes.h"
+#include "views/LayoutView.h"
 
 #include <dbt.h>
 #include <shellapi.h>
@@ -40,7 +41,7 @@ struct StepEntry {
 const StepEntry kSteps[kWizardStepCount] = {
     {kStepChooseKind, RUNTIME_CLASS(CChooseKindStepView)},
     {kStepEditTracks, RUNTIME_CLASS(CTrackStepView)},
-    {kStepLayout, RUNTIME_CLASS(CLayoutStepView)},
+    {kStepLayout, RUNTIME_CLASS(CLayoutView)},
     {kStepPrint, RUNTIME_CLASS(CPrintStepView)},
 };
 

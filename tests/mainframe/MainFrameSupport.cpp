@@ -113,7 +113,7 @@ void Pump(DWORD ms)
     } while (GetTickCount() - start < ms);
 }
 
-FrameHarness::FrameHarness()
+FrameHarness::FrameHarness(bool programViews)
 {
     StartGdiplus();
     SetResourceHandle(ResourceLibrary());
@@ -122,7 +122,7 @@ FrameHarness::FrameHarness()
     static const CRuntimeClass* const standIns[kWizardStepCount] = {
         RUNTIME_CLASS(CChooseKindStepView), RUNTIME_CLASS(CTrackStepView), RUNTIME_CLASS(CLayoutStepView),
         RUNTIME_CLASS(CPrintStepView)};
-    CQuilloryMainFrm::OverrideStepViews(standIns);
+    CQuilloryMainFrm::OverrideStepViews(programViews ? nullptr : standIns);
     m_app = std::make_unique<CQuilloryApp>();
     auto* tmpl = new CSingleDocTemplateEx(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
                                           RUNTIME_CLASS(CView));

@@ -35,7 +35,8 @@ HWND FindProcessMessageBox();
 
 class FrameHarness {
 public:
-    FrameHarness();
+    // With programViews the steps get the program's own views, else the stand-ins.
+    explicit FrameHarness(bool programViews = false);
     ~FrameHarness();
     bool Ok() const { return m_frame != nullptr; }
     CQuilloryMainFrm* Frame() const { return m_frame; }
