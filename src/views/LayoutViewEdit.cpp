@@ -361,8 +361,9 @@ BOOL CLayoutView::PreTranslateMessage(MSG* msg)
 
 void CLayoutView::RedrawAfterEdit()
 {
-    UpdateSelectionGeometry();
+    // A new or changed text is laid out by the drawing, so its regions follow it.
     RedrawLabel(TRUE, FALSE, FALSE);
+    UpdateSelectionGeometry();
     Invalidate(TRUE);
 }
 

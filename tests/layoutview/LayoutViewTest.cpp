@@ -8,6 +8,34 @@
 #include "project/ValueWords.h"
 #include "views/LayoutViewIds.h"
 
+#include <cmath>
+
+#include "support/TestLayout.h"
+#include "support/TestProcess.h"
+
+namespace {
+
+void ExpectNear(const RECT& expected, const RECT& actual, int tolerance)
+{
+    EXPECT_NEAR(expected.left, actual.left, tolerance);
+    EXPECT_NEAR(expected.top, actual.top, tolerance);
+    EXPECT_NEAR(expected.right, actual.right, tolerance);
+    EXPECT_NEAR(expected.bottom, actual.bottom, tolerance);
+}
+
+RECT Shifted(RECT r, int dx, int dy)
+{
+    OffsetRect(&r, dx, dy);
+    return r;
+}
+
+double Ratio(const RECT& r)
+{
+    return static_cast<double>(r.bottom - r.top) / (r.right - r.left);
+}
+
+} // namespace
+
 TEST_F(LayoutViewTest, EnteringANewDiscLabelJobShowsItsDesignAndBackgrounds)
 {
     EnterLayoutStep();
@@ -32,13 +60,276 @@ TEST_F(LayoutViewTest, EnteringANewDiscLabelJobShowsItsDesignAndBackgrounds)
     EXPECT_FALSE(view->GetItemRegions().empty());
 }
 
-TEST_F(LayoutViewTest, DebugShot)
+
+TEST_F(LayoutViewTest, FirstPressSelectsSecondPressDrags)
 {
     EnterLayoutStep();
     const int id = FirstStraightText();
     ASSERT_GE(id, 0);
-    Press(CentreOf(ItemRectInView(id)));
-    Release(CentreOf(ItemRectInView(id)));
-    Pump(100);
-    CaptureView().SavePng(L"Z:\\tmp\\layoutview.png");
+    const RECT before = ItemRectInView(id);
+    const POINT centre = CentreOf(before);
+    doc->ClearModified();
+    doc->m_bEdited = FALSE;
+
+    Drag(centre, {centre.x + 30, centre.y + 20});
+    EXPECT_EQ(id, view->GetSelectedId());
+    ExpectNear(before, ItemRectInView(id), 0);
+    EXPECT_FALSE(doc->IsModified());
+
+    // A press and release on the same spot changes nothing either.
+    Press(centre);
+    Release(centre);
+    ExpectNear(before, ItemRectInView(id), 0);
+    EXPECT_FALSE(doc->IsModified());
+
+    Drag(centre, {centre.x + 30, centre.y + 20});
+    ExpectNear(Shifted(before, 30, 20), ItemRectInView(id), 2);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->m_bEdited);
+    EXPECT_EQ(id, view->GetSelectedId());
+}
+
+TEST_F(LayoutViewTest, SelectionFrameAndLabelAreDrawn)
+{
+    EnterLayoutStep();
+    const int id = FirstStraightText();
+    ASSERT_GE(id, 0);
+    const POINT centre = CentreOf(ItemRectInView(id));
+    Press(centre);
+    Release(centre);
+    Pump(50);
+    const qytest::TestImage shot = CaptureView();
+    ASSERT_FALSE(shot.Empty());
+    RECT frame;
+    view->GetTracker().GetRect(&frame);
+    const RECT& canvas = view->GetCanvasRect();
+    OffsetRect(&frame, canvas.left, canvas.top);
+    // The tracker's colour (blue 0xC8) on the top edge between two handles.
+    const int x = frame.left + (frame.right - frame.left) / 4;
+    bool blue = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        blue = blue || shot.IsColor(x, frame.top + dy, RGB(0, 0, 0xC8), 16);
+    EXPECT_TRUE(blue) << "frame at " << x << "," << frame.top;
+    // The disc face is white where the design draws nothing; the skin shows round it.
+    const int w = canvas.right - canvas.left;
+    EXPECT_TRUE(shot.IsColor(canvas.left + w / 12, (canvas.top + canvas.bottom) / 2, RGB(255, 255, 255)));
+    EXPECT_FALSE(shot.IsColor(canvas.left + 2, canvas.top + 2, RGB(255, 255, 255)));
+}
+
+TEST_F(LayoutViewTest, CornerDragOfAPictureKeepsItsShapeAndAnEdgeDoesNot)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"photo.bmp");
+    qytest::WriteTestPicture(picture);
+    EnterLayoutStep();
+    const RECT box = {3000, 7000, 6000, 8500};
+    ASSERT_TRUE(view->GetLayout()->AddImageItem(picture.c_str(), &box));
+    const int id = view->GetLayout()->GetNextId() - 1;
+    view->UpdateSelectionGeometry();
+    const POINT centre = CentreOf(ItemRectInView(id));
+    Press(centre);
+    Release(centre);
+    ASSERT_EQ(id, view->GetSelectedId());
+    EXPECT_EQ(1, view->GetSelectionKindNow());
+
+    const RECT before = ItemRectInView(id);
+    Drag({before.right, before.bottom}, {before.right + 40, before.bottom + 3});
+    const RECT corner = ItemRectInView(id);
+    EXPECT_NEAR(before.right + 40, corner.right, 2);
+    EXPECT_NEAR(Ratio(before), Ratio(corner), 0.05);
+
+    // The right edge's handle, in the middle of the right side.
+    Drag({corner.right, (corner.top + corner.bottom) / 2}, {corner.right + 40, (corner.top + corner.bottom) / 2});
+    const RECT edge = ItemRectInView(id);
+    EXPECT_NEAR(corner.right + 40, edge.right, 2);
+    EXPECT_NEAR(corner.bottom - corner.top, edge.bottom - edge.top, 2);
+}
+
+TEST_F(LayoutViewTest, TextOnAnArcTurnsByItsHandleOnly)
+{
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    ASSERT_TRUE(layout->AddCurvedTextItem(L"Round and round", 900, 3650, 12));
+    const int id = layout->GetNextId() - 1;
+    // Laid out by its first drawing.
+    view->RedrawLabel(TRUE, FALSE, FALSE);
+    view->SelectItem(id, -1);
+    ASSERT_EQ(2, view->GetSelectionKindNow());
+    ASSERT_FALSE(view->GetSelectedRegions().empty());
+    const RECT& canvas = view->GetCanvasRect();
+    const int w = canvas.right - canvas.left;
+    const int h = canvas.bottom - canvas.top;
+    int angle0 = 0, radius0 = 0;
+    ASSERT_TRUE(layout->GetCurvedItemPosition(id, -1, &angle0, &radius0, w, h));
+    EXPECT_EQ(900, angle0);
+
+    POINT rotation;
+    view->GetTracker().GetRotationPoint(&rotation);
+    const POINT middle = {canvas.left + w / 2, canvas.top + h / 2};
+    // Turned to the right of the centre: angle 0; to below it: 2700 tenths of a degree.
+    struct {
+        POINT to;
+        int expected;
+    } turns[] = {{{middle.x + 100, middle.y}, 0}, {{middle.x, middle.y + 100}, 2700}};
+    for (const auto& turn : turns) {
+        view->GetTracker().GetRotationPoint(&rotation);
+        const POINT from = {canvas.left + rotation.x, canvas.top + rotation.y};
+        Drag(from, turn.to);
+        int angle = -1, radius = 0;
+        ASSERT_TRUE(layout->GetCurvedItemPosition(id, -1, &angle, &radius, w, h));
+        EXPECT_GE(angle, 0);
+        EXPECT_LT(angle, 3600);
+        const int off = std::abs(angle - turn.expected);
+        EXPECT_LE(std::min(off, 3600 - off), 5) << "angle " << angle;
+        EXPECT_NEAR(radius0, radius, 2);
+        EXPECT_EQ(id, view->GetSelectedId());
+    }
+    // A press inside the frame away from the handle moves nothing.
+    int angle1 = 0, radius1 = 0;
+    layout->GetCurvedItemPosition(id, -1, &angle1, &radius1, w, h);
+    Drag({middle.x + 10, middle.y + 10}, {middle.x + 40, middle.y + 30});
+    int angle2 = 0, radius2 = 0;
+    layout->GetCurvedItemPosition(id, -1, &angle2, &radius2, w, h);
+    EXPECT_EQ(angle1, angle2);
+    EXPECT_EQ(radius1, radius2);
+}
+
+TEST_F(LayoutViewTest, DeleteKeyWithoutASelectionRemovesNothing)
+{
+    EnterLayoutStep();
+    const int count = view->GetLayout()->GetItemCount();
+    doc->ClearModified();
+    MSG key = {view->m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+    EXPECT_TRUE(harness->App().PreTranslateMessage(&key));
+    Pump(50);
+    EXPECT_EQ(count, view->GetLayout()->GetItemCount());
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(LayoutViewTest, ToolbarFollowsTheSelectionAndDeletes)
+{
+    EnterLayoutStep();
+    auto disabled = [&](UINT id) {
+        HWND button = GetDlgItem(view->m_hWnd, static_cast<int>(id));
+        auto* object = dynamic_cast<QlrButton*>(CWnd::FromHandlePermanent(button));
+        return object ? object->IsDisabled() : -1;
+    };
+    for (UINT id : {IDC_LAYOUT_DELETE, IDC_LAYOUT_MOVE_UP, IDC_LAYOUT_MOVE_DOWN, IDC_LAYOUT_EDIT_TEXT})
+        EXPECT_EQ(TRUE, disabled(id)) << id;
+    for (UINT id : {IDC_LAYOUT_INSERT_TEXT, IDC_LAYOUT_INSERT_CURVED, IDC_LAYOUT_INSERT_PICTURE})
+        EXPECT_EQ(FALSE, disabled(id)) << id;
+    const int id = FirstStraightText();
+    ASSERT_GE(id, 0);
+    const POINT centre = CentreOf(ItemRectInView(id));
+    Press(centre);
+    Release(centre);
+    for (UINT button : {IDC_LAYOUT_DELETE, IDC_LAYOUT_MOVE_UP, IDC_LAYOUT_MOVE_DOWN, IDC_LAYOUT_EDIT_TEXT})
+        EXPECT_EQ(FALSE, disabled(button)) << button;
+
+    SendDlgItemMessageW(view->m_hWnd, IDC_LAYOUT_DELETE, BM_CLICK, 0, 0);
+    Pump(20);
+    EXPECT_EQ(nullptr, view->GetLayout()->FindItem(id));
+    EXPECT_EQ(-1, view->GetSelectedId());
+    EXPECT_EQ(TRUE, disabled(IDC_LAYOUT_DELETE));
+}
+
+TEST_F(LayoutViewTest, BringToFrontPutsTheItemOnTop)
+{
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    const int id = FirstStraightText();
+    ASSERT_GE(id, 0);
+    const POINT centre = CentreOf(ItemRectInView(id));
+    Press(centre);
+    Release(centre);
+    view->SendMessage(WM_COMMAND, ID_LAYOUT_TO_FRONT, 0);
+    EXPECT_EQ(id, layout->GetItemAt(layout->GetItemCount() - 1)->GetId());
+    view->SendMessage(WM_COMMAND, ID_LAYOUT_BACKWARD, 0);
+    EXPECT_EQ(id, layout->GetItemAt(layout->GetItemCount() - 2)->GetId());
+}
+
+TEST_F(LayoutViewTest, BackgroundStepsSkipTheOnlineAndEmptyEntries)
+{
+    EnterLayoutStep();
+    const int last = static_cast<int>(view->GetBackgroundNames().size()) - 1;
+    ASSERT_GE(last, 2);
+    auto click = [&](UINT id) { SendDlgItemMessageW(view->m_hWnd, static_cast<int>(id), BM_CLICK, 0, 0); };
+    click(IDC_LAYOUT_BG_NEXT);
+    EXPECT_EQ(2, view->GetBackgroundIndex());
+    EXPECT_EQ(view->GetBackgroundNames()[2], std::wstring(doc->m_szBackgroundName));
+    EXPECT_TRUE(view->GetLayout()->GetBackgroundBitmap() != nullptr);
+    click(IDC_LAYOUT_BG_PREV);
+    EXPECT_EQ(-1, view->GetBackgroundIndex());
+    EXPECT_EQ(nullptr, view->GetLayout()->GetBackgroundBitmap());
+    click(IDC_LAYOUT_BG_PREV);
+    EXPECT_EQ(last, view->GetBackgroundIndex());
+}
+
+TEST_F(LayoutViewTest, LeavingStoresTheChoicesAndStylesInTheDocument)
+{
+    EnterLayoutStep();
+    SendDlgItemMessageW(view->m_hWnd, IDC_LAYOUT_BG_NEXT, BM_CLICK, 0, 0);
+    view->GetLayout()->SetFillMode(2);
+    const std::wstring background = view->GetBackgroundNames()[2];
+    doc->m_bStylesStored = FALSE;
+    LeaveLayoutStep();
+    EXPECT_EQ(2, doc->m_nFillMode);
+    EXPECT_EQ(view->GetDesignNames()[0], std::wstring(doc->m_szDesignName));
+    EXPECT_EQ(background, std::wstring(doc->m_szBackgroundName));
+    EXPECT_TRUE(doc->m_bStylesStored);
+    EXPECT_GE(doc->m_nTitleStyleCount, 1);
+    EXPECT_LE(doc->m_nTitleStyleCount, 3);
+    const int paper = static_cast<int>(SendDlgItemMessageW(view->m_hWnd, IDC_LAYOUT_PAPER, CB_GETCURSEL, 0, 0));
+    ASSERT_GE(paper, 0);
+    EXPECT_EQ(doc->m_ContentManager.GetPapers()[static_cast<size_t>(paper)], std::wstring(doc->m_szPaperName));
+
+    // Back again with the same kind: the stored background is found in the list again.
+    EnterLayoutStep();
+    EXPECT_EQ(2, view->GetBackgroundIndex());
+    EXPECT_EQ(2, view->GetLayout()->GetFillMode());
+}
+
+TEST_F(LayoutViewTest, NextDesignRebuildsTheLayoutAndClearsTheSelection)
+{
+    EnterLayoutStep();
+    ASSERT_GE(view->GetDesignNames().size(), 2u);
+    const int id = FirstStraightText();
+    ASSERT_GE(id, 0);
+    const POINT centre = CentreOf(ItemRectInView(id));
+    Press(centre);
+    Release(centre);
+    const int nextIdBefore = view->GetLayout()->GetNextId();
+    SendDlgItemMessageW(view->m_hWnd, IDC_LAYOUT_DESIGN_NEXT, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, view->GetDesignIndex());
+    EXPECT_EQ(-2, view->GetSelectedId());
+    EXPECT_EQ(view->GetDesignNames()[1], std::wstring(doc->m_szDesignName));
+    EXPECT_NE(nextIdBefore, view->GetLayout()->GetNextId());
+    EXPECT_TRUE(doc->m_bEdited);
+}
+
+TEST_F(LayoutViewTest, ChangedKindRebuildsTheListsAndDownloadsJoinOnlyDiscKinds)
+{
+    EnterLayoutStep();
+    const size_t discEntries = view->GetBackgroundNames().size();
+    qytest::TempFolder folder;
+    CreateDirectoryW((folder.Path() + L"set").c_str(), nullptr);
+    const std::wstring download = folder.File(L"set\\extra.jpg");
+    qytest::TestImage picture(32, 32);
+    ASSERT_TRUE(picture.SavePng(download));  // read by content, not by extension
+    view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(folder.Path().c_str()));
+    ASSERT_EQ(discEntries + 1, view->GetBackgroundNames().size());
+    EXPECT_EQ(static_cast<int>(discEntries + 1), ImageList_GetImageCount(view->GetBackgroundImageList(kDiscLabel)));
+
+    LeaveLayoutStep();
+    doc->m_nLabelKind = kInlay;
+    doc->m_ContentManager.SetDesignApplied(FALSE);
+    EnterLayoutStep();
+    const auto& names = view->GetBackgroundNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_TRUE(names[0].empty());
+    const RECT& canvas = view->GetCanvasRect();
+    EXPECT_GT(canvas.right - canvas.left, canvas.bottom - canvas.top);
+    const size_t inlayEntries = names.size();
+    view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(folder.Path().c_str()));
+    EXPECT_EQ(inlayEntries, view->GetBackgroundNames().size());
 }
