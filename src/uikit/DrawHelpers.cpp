@@ -88,3 +88,12 @@ BOOL DrawAlphaBitmap(HDC dc, int x, int y, HBITMAP bitmap)
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     return AlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, blend);
 }
+
+void FillClientArea(HWND window, HDC dc, COLORREF colour)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+}

@@ -47,3 +47,6 @@ private:
 void PremultiplyAlpha(HBITMAP bitmap);
 // Alpha-blends a premultiplied 32-bit bitmap at (x, y) in its own size.
 BOOL DrawAlphaBitmap(HDC dc, int x, int y, HBITMAP bitmap);
+
+// A window's whole client area in one colour (the background of plain coloured dialogs and bars).
+void FillClientArea(HWND window, HDC dc, COLORREF colour);

@@ -1,5 +1,6 @@
 // Resource ids of the layout step's view, shared by the program and its resource libraries.
 #pragma once
+#include "views/LayoutDialogIds.h"
 
 #define IDD_LAYOUT_VIEW 135
 #define IDM_LAYOUT_CONTEXT 203
@@ -59,10 +60,6 @@
 #define IDS_TIP_EDIT_TEXT 8015
 
 // Texts.
-#define IDS_FILL_STRETCH 31222
-#define IDS_FILL_FIT 31223
-#define IDS_FILL_CROP 31224
-#define IDS_FILL_TILE 31225
 #define IDS_GALLERY_BUTTON 31226
 #define IDS_DESIGN_CAPTION 31227
 #define IDS_BACKGROUND_CAPTION 31228
