@@ -115,11 +115,7 @@ CLayoutView::CLayoutView() : CBaseStepView(IDD_LAYOUT_VIEW)
     g_thumbnailSize = {m_nThumbWidth, m_nThumbHeight};
 }
 
-CLayoutView::~CLayoutView()
-{
-    if (m_hTip && ::IsWindow(m_hTip))
-        ::DestroyWindow(m_hTip);
-}
+CLayoutView::~CLayoutView() = default;
 
 CQuilloryDoc* CLayoutView::GetQuilloryDoc() const
 {

@@ -13,6 +13,7 @@
 #include "uikit/SkinButton.h"
 #include "uikit/StyledStatic.h"
 #include "views/RotateTracker.h"
+#include "views/TrackToolTip.h"
 
 class CLabelLayout;
 class CQuilloryDoc;
@@ -94,6 +95,7 @@ public:
     const std::vector<RECT>& GetSelectedRegions() const { return m_selectedRegions; }
     HBITMAP GetBackBuffer() const { return m_bmpBack; }
     UINT GetTipTimer() const { return m_nTipTimer; }
+    HWND GetTipHwnd() const { return m_tip.GetSafeHwnd(); }
     int GetThumbnailWidth() const { return m_nThumbWidth; }
 
 protected:
@@ -179,7 +181,7 @@ protected:
     int m_panel[8] = {210, 23, 98, 56, 33, 113, 71, 600};
     CScopedBitmap m_bmpDesignPreview;
     CScopedBitmap m_bmpBackgroundPreview;
-    HWND m_hTip = nullptr;
+    CTrackToolTip m_tip;
     UINT m_nTipTimer = 0;
     std::wstring m_strPaperCaption;
     RECT m_rcPaperCaption = {};

@@ -6,7 +6,10 @@
 #include "framework/WinApp.h"
 #include "project/SystemHelpers.h"
 #include "shell/FileDialogEx.h"
+#include "views/FillModeDialog.h"
+#include "views/GalleryDialog.h"
 #include "views/LayoutViewIds.h"
+#include "views/TextInputDialog.h"
 
 BOOL CLayoutView::AskForPicture(std::wstring& path)
 {
@@ -21,24 +24,59 @@ BOOL CLayoutView::AskForPicture(std::wstring& path)
     return !path.empty();
 }
 
-BOOL CLayoutView::AskForText(std::wstring&)
+BOOL CLayoutView::AskForText(std::wstring& text)
 {
-    return FALSE;
+    CTextInputDialog dialog(this);
+    dialog.m_strText = text;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    text = dialog.m_strText;
+    return TRUE;
 }
 
-BOOL CLayoutView::RunDesignGallery(int&)
+BOOL CLayoutView::RunDesignGallery(int& selection)
 {
-    return FALSE;
+    CGalleryDialog gallery(kGalleryDesigns, this);
+    gallery.m_strTitle = LoadStringFromResource(IDS_DESIGN_GALLERY_TITLE);
+    gallery.m_pDocument = GetQuilloryDoc();
+    gallery.m_hImageList = m_designImages;
+    gallery.m_pNames = &m_designNames;
+    gallery.m_nSelection = selection;
+    if (gallery.DoModal() != IDOK)
+        return FALSE;
+    selection = gallery.m_nSelection;
+    return TRUE;
 }
 
-BOOL CLayoutView::RunBackgroundGallery(int&)
+BOOL CLayoutView::RunBackgroundGallery(int& selection)
 {
-    return FALSE;
+    CGalleryDialog gallery(kGalleryBackgrounds, this);
+    gallery.m_strTitle = LoadStringFromResource(IDS_BACKGROUND_GALLERY_TITLE);
+    gallery.m_pDocument = GetQuilloryDoc();
+    gallery.m_hImageList = GetBackgroundImageList(m_nKind);
+    gallery.m_pNames = &m_backgroundNames;
+    gallery.m_nShippedCount = m_nShippedBackgrounds;
+    gallery.m_nCurrent = m_nBackgroundIndex;
+    gallery.m_nSelection = selection;
+    const INT_PTR answer = gallery.DoModal();
+    // A deleted download before the entry in use moved it down by one, accepted or not.
+    m_nBackgroundIndex = gallery.m_nCurrent;
+    if (m_nKind >= 0 && m_nKind < kLayoutKindCount)
+        m_lastBackgrounds[m_nKind] = m_backgroundNames;
+    if (answer != IDOK)
+        return FALSE;
+    selection = gallery.m_nSelection;
+    return TRUE;
 }
 
-BOOL CLayoutView::RunFillModeDialog(int&)
+BOOL CLayoutView::RunFillModeDialog(int& mode)
 {
-    return FALSE;
+    CFillModeDialog dialog(this);
+    dialog.m_nMode = mode;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    mode = dialog.m_nMode;
+    return TRUE;
 }
 
 int CLayoutView::EditItemFont(int id)
@@ -50,6 +88,8 @@ int CLayoutView::EditItemFont(int id)
 
 void CLayoutView::CreateTip()
 {
+    m_tip.Create(m_hWnd, LoadStringFromResource(IDS_LAYOUT_TIP).c_str(), GetResourceHandle(),
+                 TTS_NOPREFIX | TTS_BALLOON);
 }
 
 void CLayoutView::ShowEntryTip()
@@ -68,10 +108,16 @@ void CLayoutView::ShowEntryTip()
     POINT centre = {(clipped.left + clipped.right) / 2, (clipped.top + clipped.bottom) / 2};
     ClientToScreen(m_hWnd, &centre);
     m_nTipTimer = static_cast<UINT>(SetTimer(m_hWnd, kLayoutTipTimer, 2000, nullptr));
+    if (m_nTipTimer) {
+        m_tip.TrackPosition(centre.x, centre.y);
+        m_tip.Activate(TRUE);
+    }
 }
 
 void CLayoutView::HideTip()
 {
+    if (m_tip.GetSafeHwnd())
+        m_tip.Activate(FALSE);
     if (m_nTipTimer) {
         KillTimer(m_hWnd, kLayoutTipTimer);
         m_nTipTimer = 0;

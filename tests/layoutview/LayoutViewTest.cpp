@@ -12,6 +12,7 @@
 
 #include "support/TestLayout.h"
 #include "support/TestProcess.h"
+#include "../layoutdialogs/DialogDriver.h"
 
 namespace {
 
@@ -332,4 +333,136 @@ TEST_F(LayoutViewTest, ChangedKindRebuildsTheListsAndDownloadsJoinOnlyDiscKinds)
     const size_t inlayEntries = names.size();
     view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(folder.Path().c_str()));
     EXPECT_EQ(inlayEntries, view->GetBackgroundNames().size());
+}
+
+namespace {
+
+// A dialog step that types a text into the text dialog and presses OK; seen keeps what it showed.
+layouttest::DialogStep TypeText(const std::wstring& text, std::wstring* seen = nullptr)
+{
+    return [text, seen](HWND dialog) {
+        wchar_t shown[512] = {};
+        GetDlgItemTextW(dialog, IDC_TEXT_INPUT_EDIT, shown, 512);
+        if (seen)
+            *seen = shown;
+        SetDlgItemTextW(dialog, IDC_TEXT_INPUT_EDIT, text.c_str());
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    };
+}
+
+void Click(HWND parent, UINT id)
+{
+    SendDlgItemMessageW(parent, static_cast<int>(id), BM_CLICK, 0, 0);
+}
+
+} // namespace
+
+TEST_F(LayoutViewTest, InsertTextPutsTheTypedTextOnTheLabel)
+{
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    const int count = layout->GetItemCount();
+    doc->ClearModified();
+    std::wstring offered;
+    layouttest::DialogDriver driver;
+    driver.Then(TypeText(L"Side A", &offered)).Start();
+    Click(view->m_hWnd, IDC_LAYOUT_INSERT_TEXT);
+    EXPECT_TRUE(driver.SawDialog());
+    EXPECT_EQ(ResString(IDS_NEW_TEXT), offered);
+    ASSERT_EQ(count + 1, layout->GetItemCount());
+    int field = -1;
+    EXPECT_EQ(L"Side A", layout->GetItemText(layout->GetNextId() - 1, &field));
+    EXPECT_EQ(0, field);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(LayoutViewTest, CancelledTextDialogAddsNothing)
+{
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    const int count = layout->GetItemCount();
+    layouttest::DialogDriver driver;
+    driver.Then([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }).Start();
+    Click(view->m_hWnd, IDC_LAYOUT_INSERT_CURVED);
+    EXPECT_TRUE(driver.SawDialog());
+    EXPECT_EQ(count, layout->GetItemCount());
+}
+
+TEST_F(LayoutViewTest, EditingATitleTextChangesTheAlbumTitleCutTo250)
+{
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    const int title = layout->FindItemOfStyleKind(kStyleTitle);
+    ASSERT_GE(title, 0);
+    view->SelectItem(title, -1);
+    const std::wstring typed(300, L'T');
+    layouttest::DialogDriver driver;
+    driver.Then(TypeText(typed)).Start();
+    view->SendMessage(WM_COMMAND, ID_LAYOUT_EDIT_TEXT, 0);
+    EXPECT_TRUE(driver.SawDialog());
+    EXPECT_EQ(std::wstring(250, L'T'), std::wstring(doc->m_szTitle));
+    int field = -1;
+    EXPECT_EQ(std::wstring(250, L'T'), layout->GetItemText(title, &field));
+    EXPECT_EQ(1, field);
+    EXPECT_TRUE(doc->m_bEdited);
+
+    // A date item cannot be edited this way: no dialog comes.
+    const int date = layout->FindItemOfStyleKind(kStyleDate);
+    if (date >= 0) {
+        view->SelectItem(date, -1);
+        layouttest::DialogDriver none;
+        none.Then(TypeText(L"never")).Start();
+        view->SendMessage(WM_COMMAND, ID_LAYOUT_EDIT_TEXT, 0);
+        Pump(200);
+        EXPECT_FALSE(none.SawDialog());
+    }
+}
+
+TEST_F(LayoutViewTest, FillModeDialogSetsTheModeAndCaption)
+{
+    EnterLayoutStep();
+    layouttest::DialogDriver driver;
+    driver.Then([](HWND dialog) { Click(dialog, IDC_FILL_CROP); })
+        .Then([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); })
+        .Start();
+    Click(view->m_hWnd, IDC_LAYOUT_FILL_MODE);
+    EXPECT_TRUE(driver.SawDialog());
+    EXPECT_EQ(2, view->GetLayout()->GetFillMode());
+    wchar_t caption[128] = {};
+    GetDlgItemTextW(view->m_hWnd, IDC_LAYOUT_BG_CAPTION, caption, 128);
+    EXPECT_NE(std::wstring::npos, std::wstring(caption).find(L"(" + ResString(IDS_FILL_CROP) + L")")) << caption;
+    LeaveLayoutStep();
+    EXPECT_EQ(2, doc->m_nFillMode);
+}
+
+TEST_F(LayoutViewTest, DesignGalleryAppliesTheChosenDesign)
+{
+    EnterLayoutStep();
+    ASSERT_GE(view->GetDesignNames().size(), 2u);
+    layouttest::DialogDriver driver(ResString(IDS_DESIGN_GALLERY_TITLE));
+    driver.Then([](HWND dialog) {
+              HWND list = GetDlgItem(dialog, IDC_GALLERY_LIST);
+              ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+          })
+        .Then([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); })
+        .Start();
+    Click(view->m_hWnd, IDC_LAYOUT_DESIGN_GALLERY);
+    EXPECT_TRUE(driver.SawDialog());
+    EXPECT_EQ(1, view->GetDesignIndex());
+    EXPECT_EQ(view->GetDesignNames()[1], std::wstring(doc->m_szDesignName));
+}
+
+TEST_F(LayoutViewTest, EntryTipShowsOverTheFirstTextAndAPressHidesIt)
+{
+    EnterLayoutStep();
+    ASSERT_NE(nullptr, view->GetTipHwnd());
+    EXPECT_NE(0u, view->GetTipTimer());
+    Pump(50);
+    EXPECT_TRUE(IsWindowVisible(view->GetTipHwnd()));
+    const RECT& canvas = view->GetCanvasRect();
+    Press({canvas.left + 3, canvas.top + 3});
+    Release({canvas.left + 3, canvas.top + 3});
+    EXPECT_EQ(0u, view->GetTipTimer());
+    Pump(50);
+    EXPECT_FALSE(IsWindowVisible(view->GetTipHwnd()));
 }
