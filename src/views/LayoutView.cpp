@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CLayoutView, CBaseStepView)
     ON_COMMAND(IDC_LAYOUT_MOVE_DOWN, &CLayoutView::SendBackward)
     ON_COMMAND(ID_LAYOUT_TO_BACK, &CLayoutView::SendToBack)
     ON_COMMAND(ID_LAYOUT_EDIT_TEXT, &CLayoutView::EditItemText)
+    ON_COMMAND(ID_LAYOUT_FONT, &CLayoutView::OnFont)
     ON_COMMAND(IDC_LAYOUT_EDIT_TEXT, &CLayoutView::EditItemText)
 END_MESSAGE_MAP()
 

@@ -153,6 +153,7 @@ protected:
     bool OnStepUpdateMsg(WPARAM wp, LPARAM lp, LRESULT& result);
     bool OnCaptureChanged(WPARAM wp, LPARAM lp, LRESULT& result);
     void OnPaperChange();
+    void OnFont() { EditItemFont(m_nSelectedId); }
     void OnBackgroundGallery();
     void OnFillMode();
     void OnPrevBackground() { StepBackground(FALSE); }

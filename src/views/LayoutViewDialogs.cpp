@@ -10,6 +10,7 @@
 #include "views/GalleryDialog.h"
 #include "views/LayoutViewIds.h"
 #include "views/TextInputDialog.h"
+#include "views/TitleFontHandOver.h"
 
 BOOL CLayoutView::AskForPicture(std::wstring& path)
 {
@@ -81,9 +82,18 @@ BOOL CLayoutView::RunFillModeDialog(int& mode)
 
 int CLayoutView::EditItemFont(int id)
 {
-    if (!m_pLayout || !m_pLayout->IsTextLikeItem(id))
+    if (!m_pLayout)
         return 0;
-    return 1;
+    BOOL applied = FALSE;
+    const int result = EditItemFontThroughLibrary(*m_pLayout, id, &applied);
+    if (applied) {
+        RedrawLabel(TRUE, FALSE, FALSE);
+        MarkDocumentChanged();
+        // The next design choice asks before these styles are lost.
+        m_pLayout->SetModified(1);
+        Invalidate(FALSE);
+    }
+    return result;
 }
 
 void CLayoutView::CreateTip()

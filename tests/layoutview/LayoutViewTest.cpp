@@ -466,3 +466,96 @@ TEST_F(LayoutViewTest, EntryTipShowsOverTheFirstTextAndAPressHidesIt)
     Pump(50);
     EXPECT_FALSE(IsWindowVisible(view->GetTipHwnd()));
 }
+
+namespace {
+
+// Reads the greyed commands of the context menu while it is open, then closes it.
+struct MenuReader {
+    static std::vector<UINT> greyed;
+    static bool seen;
+    static UINT_PTR timer;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND menuWindow = FindWindowW(L"#32768", nullptr);
+        if (!menuWindow || !IsWindowVisible(menuWindow))
+            return;
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+        greyed.clear();
+        for (UINT id = ID_LAYOUT_INSERT_PICTURE; id <= ID_LAYOUT_EDIT_TEXT; ++id)
+            if (menu && (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED))
+                greyed.push_back(id);
+        seen = true;
+        KillTimer(nullptr, timer);
+        EndMenu();
+    }
+};
+std::vector<UINT> MenuReader::greyed;
+bool MenuReader::seen = false;
+UINT_PTR MenuReader::timer = 0;
+
+} // namespace
+
+TEST_F(LayoutViewTest, ContextMenuGreysWhatTheSelectionCannotDo)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"photo.bmp");
+    qytest::WriteTestPicture(picture);
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    const RECT box = {3000, 7000, 6000, 8500};
+    ASSERT_TRUE(layout->AddImageItem(picture.c_str(), &box));
+    const int pictureId = layout->GetNextId() - 1;
+    int trackList = -1;
+    for (int id = 0; id < layout->GetNextId(); ++id)
+        if (layout->GetItemType(id, nullptr, nullptr) == kItemTrackList)
+            trackList = id;
+    const int text = FirstStraightText();
+    ASSERT_GE(text, 0);
+    struct Case {
+        int select;
+        std::vector<UINT> greyed;
+    } cases[] = {
+        {-1, {ID_LAYOUT_DELETE, ID_LAYOUT_TO_FRONT, ID_LAYOUT_FORWARD, ID_LAYOUT_BACKWARD, ID_LAYOUT_TO_BACK,
+              ID_LAYOUT_FONT, ID_LAYOUT_EDIT_TEXT}},
+        {pictureId, {ID_LAYOUT_FONT, ID_LAYOUT_EDIT_TEXT}},
+        {trackList, {ID_LAYOUT_EDIT_TEXT}},
+        {text, {}},
+    };
+    for (const Case& c : cases) {
+        // A design without a track list leaves that case out.
+        if (&c != &cases[0] && c.select < 0)
+            continue;
+        view->SelectItem(c.select, -1);
+        MenuReader::seen = false;
+        MenuReader::timer = SetTimer(nullptr, 0, 50, &MenuReader::Tick);
+        const RECT& canvas = view->GetCanvasRect();
+        view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(canvas.left + 5, canvas.top + 5));
+        KillTimer(nullptr, MenuReader::timer);
+        ASSERT_TRUE(MenuReader::seen) << "item " << c.select;
+        EXPECT_EQ(c.greyed, MenuReader::greyed) << "item " << c.select;
+    }
+}
+
+TEST_F(LayoutViewTest, DoubleClickOpensTheFontDialogOfTextsOnly)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"photo.bmp");
+    qytest::WriteTestPicture(picture);
+    EnterLayoutStep();
+    const int text = FirstStraightText();
+    ASSERT_GE(text, 0);
+    doc->ClearModified();
+    layouttest::DialogDriver driver;
+    driver.Then([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }).Start();
+    const POINT centre = CentreOf(ItemRectInView(text));
+    Press(centre, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(driver.SawDialog());
+    EXPECT_EQ(text, view->GetSelectedId());
+    EXPECT_FALSE(doc->IsModified());
+
+    const RECT box = {3000, 7000, 6000, 8500};
+    ASSERT_TRUE(view->GetLayout()->AddImageItem(picture.c_str(), &box));
+    const int pictureId = view->GetLayout()->GetNextId() - 1;
+    view->UpdateSelectionGeometry();
+    EXPECT_EQ(0, view->EditItemFont(pictureId));
+}
