@@ -881,7 +881,9 @@ void CLayoutView::OnStepUpdate(WPARAM wp, LPARAM lp, LRESULT& result)
         return;
     }
     const size_t before = m_backgroundNames.size();
-    doc->m_ContentManager.CollectJpegFiles(reinterpret_cast<const wchar_t*>(lp), m_backgroundNames);
+    // The folder comes from another process; the gallery may later delete a picture's whole
+    // folder, so only folders in the download folder are taken.
+    doc->m_ContentManager.CollectDownloadedPictures(reinterpret_cast<const wchar_t*>(lp), m_backgroundNames);
     if (m_backgroundNames.size() == before)
         return;
     HIMAGELIST list = GetBackgroundImageList(m_nKind);

@@ -4,9 +4,13 @@
 #include "LayoutViewSupport.h"
 
 #include "engine/LabelLayout.h"
+#include "project/ContentManager.h"
 #include "project/QuilloryDoc.h"
 #include "project/ValueWords.h"
 #include "views/LayoutViewIds.h"
+
+#include <shlobj.h>
+#include <shlwapi.h>
 
 #include <cmath>
 
@@ -308,16 +312,64 @@ TEST_F(LayoutViewTest, NextDesignRebuildsTheLayoutAndClearsTheSelection)
     EXPECT_TRUE(doc->m_bEdited);
 }
 
+namespace {
+
+// A folder of downloaded pictures under the program's download folder, removed afterwards with
+// the download folder itself when the test made it.
+class DownloadedSet {
+public:
+    DownloadedSet()
+    {
+        CContentManager content;
+        wchar_t path[MAX_PATH] = {};
+        SHGetFolderPathW(nullptr, CSIDL_COMMON_DOCUMENTS | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path);
+        PathRemoveBackslashW(path);
+        PathRemoveFileSpecW(path);
+        m_root = std::wstring(path) + L"\\Vantorel";
+        m_madeRoot = CreateDirectoryW(m_root.c_str(), nullptr) != FALSE;
+        std::wstring found;
+        content.GetDownloadFolder(found);
+        m_root = found;
+        m_folder = m_root + L"\\LayoutViewTest";
+        CreateDirectoryW(m_folder.c_str(), nullptr);
+        CreateDirectoryW((m_folder + L"\\set").c_str(), nullptr);
+        qytest::TestImage picture(32, 32);
+        m_ok = !found.empty() && picture.SavePng(m_folder + L"\\set\\extra.jpg");
+    }
+    ~DownloadedSet()
+    {
+        DeleteFileW((m_folder + L"\\set\\extra.jpg").c_str());
+        RemoveDirectoryW((m_folder + L"\\set").c_str());
+        RemoveDirectoryW(m_folder.c_str());
+        if (m_madeRoot)
+            RemoveDirectoryW(m_root.c_str());
+    }
+    bool Ok() const { return m_ok; }
+    const std::wstring& Folder() const { return m_folder; }
+
+private:
+    std::wstring m_root;
+    std::wstring m_folder;
+    bool m_madeRoot = false;
+    bool m_ok = false;
+};
+
+} // namespace
+
 TEST_F(LayoutViewTest, ChangedKindRebuildsTheListsAndDownloadsJoinOnlyDiscKinds)
 {
     EnterLayoutStep();
     const size_t discEntries = view->GetBackgroundNames().size();
-    qytest::TempFolder folder;
-    CreateDirectoryW((folder.Path() + L"set").c_str(), nullptr);
-    const std::wstring download = folder.File(L"set\\extra.jpg");
+    // A folder outside the download folder is not taken.
+    qytest::TempFolder elsewhere;
     qytest::TestImage picture(32, 32);
-    ASSERT_TRUE(picture.SavePng(download));  // read by content, not by extension
-    view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(folder.Path().c_str()));
+    ASSERT_TRUE(picture.SavePng(elsewhere.File(L"other.jpg")));
+    view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(elsewhere.Path().c_str()));
+    EXPECT_EQ(discEntries, view->GetBackgroundNames().size());
+
+    DownloadedSet downloads;
+    ASSERT_TRUE(downloads.Ok());
+    view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(downloads.Folder().c_str()));
     ASSERT_EQ(discEntries + 1, view->GetBackgroundNames().size());
     EXPECT_EQ(static_cast<int>(discEntries + 1), ImageList_GetImageCount(view->GetBackgroundImageList(kDiscLabel)));
 
@@ -331,7 +383,7 @@ TEST_F(LayoutViewTest, ChangedKindRebuildsTheListsAndDownloadsJoinOnlyDiscKinds)
     const RECT& canvas = view->GetCanvasRect();
     EXPECT_GT(canvas.right - canvas.left, canvas.bottom - canvas.top);
     const size_t inlayEntries = names.size();
-    view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(folder.Path().c_str()));
+    view->SendMessage(WM_STEP_UPDATE, 0x501, reinterpret_cast<LPARAM>(downloads.Folder().c_str()));
     EXPECT_EQ(inlayEntries, view->GetBackgroundNames().size());
 }
 
@@ -558,4 +610,59 @@ TEST_F(LayoutViewTest, DoubleClickOpensTheFontDialogOfTextsOnly)
     const int pictureId = view->GetLayout()->GetNextId() - 1;
     view->UpdateSelectionGeometry();
     EXPECT_EQ(0, view->EditItemFont(pictureId));
+}
+
+TEST_F(LayoutViewTest, PaperChoiceSurvivesLeavingAndComingBack)
+{
+    EnterLayoutStep();
+    HWND combo = GetDlgItem(view->m_hWnd, IDC_LAYOUT_PAPER);
+    ASSERT_GE(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+    doc->ClearModified();
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    SendMessageW(view->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_LAYOUT_PAPER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    EXPECT_TRUE(doc->IsModified());
+    LeaveLayoutStep();
+    // The paper's own name is kept, not the friendlier one the list shows.
+    EXPECT_EQ(doc->m_ContentManager.GetPapers()[1], std::wstring(doc->m_szPaperName));
+    EnterLayoutStep();
+    EXPECT_EQ(1, SendMessageW(combo, CB_GETCURSEL, 0, 0));
+
+    // A name no longer listed: its paper size decides against the first entry's.
+    struct {
+        const wchar_t* stored;
+        LRESULT expected;
+    } cases[] = {{L"Old Letter sheet", 1}, {L"Old A4 sheet", 0}, {L"Something else", 0}};
+    for (const auto& c : cases) {
+        LeaveLayoutStep();
+        wcscpy(doc->m_szPaperName, c.stored);
+        EnterLayoutStep();
+        EXPECT_EQ(c.expected, SendMessageW(combo, CB_GETCURSEL, 0, 0)) << c.stored;
+    }
+}
+
+TEST_F(LayoutViewTest, InsertPictureTakesTheChosenFileAtItsOwnSize)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"photo.bmp");
+    qytest::WriteTestPicture(picture);
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    const int count = layout->GetItemCount();
+    layouttest::DialogDriver driver;
+    driver.Then([picture](HWND dialog) {
+        // The file name box of the open dialog, then Open.
+        HWND name = GetDlgItem(dialog, 1148);
+        if (!name)
+            name = GetDlgItem(dialog, 1152);
+        SetWindowTextW(name, picture.c_str());
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    }).Start();
+    Click(view->m_hWnd, IDC_LAYOUT_INSERT_PICTURE);
+    EXPECT_TRUE(driver.SawDialog());
+    ASSERT_EQ(count + 1, layout->GetItemCount());
+    const int id = layout->GetNextId() - 1;
+    EXPECT_EQ(kItemPicture, layout->GetItemType(id, nullptr, nullptr));
+    EXPECT_TRUE(doc->m_bEdited);
+    // Not selected by the insertion.
+    EXPECT_NE(id, view->GetSelectedId());
 }
