@@ -62,10 +62,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The thumbnail size for everything that draws tiles and previews.
-RECT g_thumbnailRect = {0, 0, 110, 110};
-SIZE g_thumbnailSize = {110, 110};
-
 const COLORREF kCaptionBorder = 0x88726D;
 const COLORREF kCaptionFace = 0x28211E;
 const COLORREF kPaperBrush = 0x6B6B6B;
@@ -112,8 +108,6 @@ CLayoutView::CLayoutView() : CBaseStepView(IDD_LAYOUT_VIEW)
             m_panel[i] = ScaleByDpi(m_panel[i]);
         m_panel[7] = 1000;
     }
-    g_thumbnailRect = {0, 0, m_nThumbWidth, m_nThumbHeight};
-    g_thumbnailSize = {m_nThumbWidth, m_nThumbHeight};
 }
 
 CLayoutView::~CLayoutView() = default;

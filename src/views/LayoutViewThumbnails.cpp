@@ -152,7 +152,7 @@ void CLayoutView::LoadBackgroundThumbnails(BOOL force)
         return;
     }
     wchar_t stripName[MAX_PATH];
-    swprintf(stripName, MAX_PATH, L"%sCache%d.jpg", (CContentManager::GetContentFolder(L"backgrounds") + L"\\").c_str(),
+    swprintf(stripName, MAX_PATH, L"%lsCache%d.jpg", (CContentManager::GetContentFolder(L"backgrounds") + L"\\").c_str(),
              m_nKind);
     CPicture strip;
     BOOL useStrip = FALSE;

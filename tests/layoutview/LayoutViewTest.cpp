@@ -666,3 +666,85 @@ TEST_F(LayoutViewTest, InsertPictureTakesTheChosenFileAtItsOwnSize)
     // Not selected by the insertion.
     EXPECT_NE(id, view->GetSelectedId());
 }
+
+TEST_F(LayoutViewTest, AnOwnBackgroundPictureIsKeptAsTheUsersOwn)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"own.bmp");
+    qytest::WriteTestPicture(picture);
+    wcscpy(doc->m_szBackgroundName, picture.c_str());
+    EnterLayoutStep();
+    EXPECT_EQ(0, view->GetBackgroundIndex());
+    EXPECT_EQ(picture, view->GetBackgroundNames()[0]);
+    EXPECT_NE(nullptr, view->GetLayout()->GetBackgroundBitmap());
+    LeaveLayoutStep();
+    EXPECT_EQ(picture, std::wstring(doc->m_szBackgroundName));
+}
+
+TEST_F(LayoutViewTest, AMissingBackgroundIsReportedAndDropped)
+{
+    qytest::TempFolder folder;
+    const std::wstring missing = folder.File(L"gone.jpg");
+    wcscpy(doc->m_szBackgroundName, missing.c_str());
+    BoxAnswerer answer(IDOK);
+    EnterLayoutStep();
+    ASSERT_TRUE(answer.Finish());
+    EXPECT_NE(std::wstring::npos, answer.Text().find(ResString(IDS_PICTURE_LOAD_FAILED)));
+    EXPECT_NE(std::wstring::npos, answer.Text().find(L"\"" + missing + L"\""));
+    EXPECT_EQ(-1, view->GetBackgroundIndex());
+    EXPECT_EQ(L"", std::wstring(doc->m_szBackgroundName));
+    EXPECT_EQ(nullptr, view->GetLayout()->GetBackgroundBitmap());
+}
+
+namespace {
+
+// Puts the shipped thumbnail strip of a kind aside and back again.
+class StripAside {
+public:
+    explicit StripAside(int kind)
+    {
+        m_path = qytest::ProgramFolder() + L"backgrounds\\Cache" + std::to_wstring(kind) + L".jpg";
+        m_aside = m_path + L".aside";
+        MoveFileExW(m_path.c_str(), m_aside.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    ~StripAside()
+    {
+        MoveFileExW(m_aside.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+    std::wstring m_aside;
+};
+
+} // namespace
+
+TEST_F(LayoutViewTest, AThumbnailStripOfTheWrongSizeIsRewrittenAndAMissingOneNotMade)
+{
+    StripAside strip(kDiscLabel);
+    {
+        EnterLayoutStep();
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(strip.Path().c_str()));
+        LeaveLayoutStep();
+    }
+    qytest::TestImage small(20, 10);
+    ASSERT_TRUE(small.SavePng(strip.Path()));
+    // A fresh program makes its thumbnails again.
+    TearDown();
+    SetUp();
+    EnterLayoutStep();
+    qytest::TestImage written;
+    ASSERT_TRUE(qytest::TestImage::LoadPng(strip.Path(), written));
+    EXPECT_EQ(view->GetThumbnailWidth() * static_cast<int>(view->GetBackgroundNames().size()), written.Width());
+    EXPECT_EQ(view->GetThumbnailWidth(), written.Height());
+}
+
+TEST_F(LayoutViewTest, ReenteringWithTheSameKindKeepsTheThumbnails)
+{
+    EnterLayoutStep();
+    HIMAGELIST before = view->GetBackgroundImageList(kDiscLabel);
+    LeaveLayoutStep();
+    EnterLayoutStep();
+    EXPECT_EQ(before, view->GetBackgroundImageList(kDiscLabel));
+}
