@@ -123,6 +123,7 @@ protected:
     void RedrawAfterEdit();
     void MakeBackgroundSkin();
     void SetHandleCursor(int handle);
+    void TakeFocus();
     int TrackerHit(POINT canvasPoint) const;
     POINT ToCanvas(LPARAM lp) const;
     int CanvasWidth() const { return m_rcCanvas.right - m_rcCanvas.left; }

@@ -164,10 +164,19 @@ void CLayoutView::SetHandleCursor(int handle)
     ::SetCursor(LoadCursor(nullptr, shape));
 }
 
+void CLayoutView::TakeFocus()
+{
+    // The Delete key reaches the view only while the focus is inside it.
+    HWND focus = ::GetFocus();
+    if (focus != m_hWnd && !::IsChild(m_hWnd, focus))
+        ::SetFocus(m_hWnd);
+}
+
 bool CLayoutView::OnLButtonDown(WPARAM, LPARAM lp, LRESULT& result)
 {
     result = 0;
     HideTip();
+    TakeFocus();
     if (!m_pLayout || !m_bEntered)
         return true;
     const POINT p = ToCanvas(lp);
@@ -307,6 +316,7 @@ bool CLayoutView::OnLButtonDblClk(WPARAM, LPARAM lp, LRESULT& result)
 bool CLayoutView::OnRButtonDown(WPARAM, LPARAM lp, LRESULT& result)
 {
     result = 0;
+    TakeFocus();
     if (!m_pLayout || !m_bEntered)
         return true;
     const POINT p = ToCanvas(lp);

@@ -748,3 +748,39 @@ TEST_F(LayoutViewTest, ReenteringWithTheSameKindKeepsTheThumbnails)
     EnterLayoutStep();
     EXPECT_EQ(before, view->GetBackgroundImageList(kDiscLabel));
 }
+
+TEST_F(LayoutViewTest, ARealClickTakesTheFocusSoTheDeleteKeyRemovesTheItem)
+{
+    EnterLayoutStep();
+    SetForegroundWindow(frame->m_hWnd);
+    Pump(100);
+    const int id = FirstStraightText();
+    ASSERT_GE(id, 0);
+    const POINT centre = CentreOf(ItemRectInView(id));
+    // Messages run as the program's own loop runs them: offered to the windows first.
+    auto pumpAsProgram = [&](DWORD ms) {
+        const DWORD start = GetTickCount();
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (!harness->App().PreTranslateMessage(&msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
+            }
+            Sleep(10);
+        } while (GetTickCount() - start < ms);
+    };
+    // The entry tip stands over the first text until its timer hides it.
+    pumpAsProgram(2200);
+    ASSERT_EQ(0u, view->GetTipTimer());
+    ASSERT_TRUE(qytest::ClickWindow(view->m_hWnd, centre.x, centre.y));
+    ASSERT_TRUE(qytest::WaitUntil([&] { pumpAsProgram(20); return view->GetSelectedId() == id; }, 5000));
+    // The click left the keyboard focus in the view, where the key goes (xdotool's keys do not
+    // reach a window of the test process here).
+    HWND focus = GetFocus();
+    ASSERT_TRUE(focus == view->m_hWnd || IsChild(view->m_hWnd, focus));
+    PostMessageW(focus, WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_TRUE(qytest::WaitUntil([&] { pumpAsProgram(20); return view->GetLayout()->FindItem(id) == nullptr; }, 5000));
+    EXPECT_EQ(-1, view->GetSelectedId());
+}
