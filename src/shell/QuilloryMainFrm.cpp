@@ -17,6 +17,7 @@
 #include "uikit/Themes.h"
 #include "views/ChooseObjectView.h"
 #include "views/EditTrackView.h"
+#include "views/LayoutView.h"
 
 #include <dbt.h>
 #include <shellapi.h>
@@ -43,7 +44,7 @@ struct StepEntry {
 const StepEntry kSteps[kWizardStepCount] = {
     {kStepChooseKind, RUNTIME_CLASS(CChooseObjectView)},
     {kStepEditTracks, RUNTIME_CLASS(CEditTrackView)},
-    {kStepLayout, RUNTIME_CLASS(CLayoutStepView)},
+    {kStepLayout, RUNTIME_CLASS(CLayoutView)},
     {kStepPrint, RUNTIME_CLASS(CPrintStepView)},
 };
 

@@ -5,6 +5,9 @@
 #include "shell/PlaceholderStepViews.h"
 #include "project/SystemHelpers.h"
 #include "shell/Resource.h"
+#include "views/ChooseObjectView.h"
+#include "views/EditTrackView.h"
+#include "views/LayoutView.h"
 
 #include <objidl.h>
 
@@ -112,6 +115,19 @@ void Pump(DWORD ms)
         Sleep(10);
     } while (GetTickCount() - start < ms);
 }
+
+namespace {
+// The program's own step views, as the frame's table names them.
+const CRuntimeClass* const* ProgramViews()
+{
+    static const CRuntimeClass* const views[kWizardStepCount] = {
+        RUNTIME_CLASS(CChooseObjectView), RUNTIME_CLASS(CEditTrackView), RUNTIME_CLASS(CLayoutView),
+        RUNTIME_CLASS(CPrintStepView)};
+    return views;
+}
+}
+
+FrameHarness::FrameHarness(bool programViews) : FrameHarness(programViews ? ProgramViews() : nullptr) {}
 
 FrameHarness::FrameHarness(const CRuntimeClass* const* views)
 {

@@ -37,6 +37,8 @@ class FrameHarness {
 public:
     // views: the four step views (null: stand-ins for all four).
     explicit FrameHarness(const CRuntimeClass* const* views = nullptr);
+    // With programViews the steps get the program's own views.
+    explicit FrameHarness(bool programViews);
     ~FrameHarness();
     bool Ok() const { return m_frame != nullptr; }
     CQuilloryMainFrm* Frame() const { return m_frame; }
