@@ -35,6 +35,8 @@ constexpr unsigned kUpdateCodes[] = {0xC004022E, 0xC004022C, 0xC0040239, 0xC0040
 constexpr int kQualityCount = 3;
 constexpr int kToolTipWidth = 400;
 constexpr ULONG kLabelFlashBusyStatus = 2;
+// The print thread has only the job's end left to do once the result is posted.
+constexpr DWORD kPrintEndWaitMs = 10000;
 
 CLabelFlashDriver* AppLabelFlashDriver()
 {
@@ -438,6 +440,7 @@ void CLightScribeProgressPage::OnBurnSucceeded()
         dialog->Invalidate();
         dialog->UpdateWindow();
     }
+    m_pManager->WaitForPrintThread(kPrintEndWaitMs);
     m_pManager->EndPrint(FALSE);
     m_pManager->EndAttempt(TRUE);
     m_pManager->EndAccess(TRUE);
@@ -467,6 +470,7 @@ DWORD WINAPI CLightScribeProgressPage::FailureThread(void* argument)
 {
     auto* page = static_cast<CLightScribeProgressPage*>(argument);
     CLightScribeManager* manager = page->m_pManager;
+    manager->WaitForPrintThread(kPrintEndWaitMs);
     manager->EndPrint(FALSE);
     manager->EndAttempt(FALSE);
     manager->EndAccess(FALSE);
