@@ -140,6 +140,9 @@ BOOL CLightScribeOptionsPage::OnInitDialog()
     m_qualityCombo.SubclassDlgItem(IDC_LS_QUALITY_COMBO, this);
     m_driveCombo.SubclassDlgItem(IDC_LS_DRIVE_COMBO, this);
     m_helpButton.SubclassDlgItem(IDC_LS_HELP, this);
+    // The focus goes round between the page and the dialog's buttons.
+    m_qualityCombo.SetTabTargets(nullptr, [this] { return ::GetDlgItem(GetParent(), IDCANCEL); });
+    m_helpButton.SetTabTargets([this] { return ::GetDlgItem(GetParent(), kIdWizardBack); }, nullptr);
     m_qualityCombo.ResetContent();
     for (int i = 0; i < kQualityCount; ++i)
         m_qualityCombo.AddString(LoadResString(IDS_LS_QUALITY_FIRST + i).c_str());

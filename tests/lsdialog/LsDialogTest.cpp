@@ -573,3 +573,45 @@ TEST(LsProgressTime, HoursMinutesAndSecondsWithASpaceBelowTenHours)
     for (const auto& c : cases)
         EXPECT_EQ(CLightScribeProgressPage::FormatTime(c.seconds), c.text) << c.seconds;
 }
+
+namespace {
+
+HWND FocusOf(DWORD thread)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+} // namespace
+
+TEST_F(LsDialogTest, TabGoesRoundBetweenTheOptionsAndTheDialogsButtons)
+{
+    Prepare("");
+    const DWORD ui = GetCurrentThreadId();
+    struct Step {
+        int from;       // control of the dialog (or, negative, of the options page)
+        const char* keys;
+        int to;
+        bool reached = false;
+    };
+    std::vector<Step> steps = {{IDCANCEL, "Tab", -IDC_LS_QUALITY_COMBO},
+                               {-IDC_LS_HELP, "Tab", kIdWizardBack},
+                               {kIdWizardBack, "shift+Tab", -IDC_LS_HELP},
+                               {-IDC_LS_QUALITY_COMBO, "shift+Tab", IDCANCEL}};
+    Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        HWND options = PageWindow();
+        auto control = [&](int id) { return id < 0 ? GetDlgItem(options, -id) : GetDlgItem(dialog, id); };
+        SetForegroundWindow(dialog);
+        for (Step& step : steps) {
+            SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(step.from)), TRUE);
+            if (!qytest::WaitUntil([&] { return FocusOf(ui) == control(step.from); }, 2000))
+                continue;
+            qytest::PressKeys(step.keys);
+            step.reached = qytest::WaitUntil([&] { return FocusOf(ui) == control(step.to); }, 3000);
+        }
+    });
+    for (const Step& step : steps)
+        EXPECT_TRUE(step.reached) << step.from << " " << step.keys;
+}
