@@ -193,9 +193,10 @@ protected:
 
     // Runs the dialog modally; the script drives it from a second thread once it shows, and
     // whatever it leaves open is cancelled.
-    INT_PTR Run(const std::function<void(HWND)>& script)
+    INT_PTR Run(const std::function<void(HWND)>& script, CLightScribePrintDlg* custom = nullptr)
     {
-        CLightScribePrintDlg dialog;
+        CLightScribePrintDlg plain;
+        CLightScribePrintDlg& dialog = custom ? *custom : plain;
         dialog.SetManager(m_manager, m_doc.get());
         m_dialog = &dialog;
         std::thread driver([&] {
@@ -614,4 +615,54 @@ TEST_F(LsDialogTest, TabGoesRoundBetweenTheOptionsAndTheDialogsButtons)
     });
     for (const Step& step : steps)
         EXPECT_TRUE(step.reached) << step.from << " " << step.keys;
+}
+
+namespace {
+
+constexpr UINT WM_TEST_DRIVE_GONE = WM_APP + 77;
+
+// Ended at once, as the print view ends it when the burner drive goes away.
+class CDriveGoneDlg : public CLightScribePrintDlg {
+protected:
+    bool OnDriveGone(WPARAM, LPARAM, LRESULT& result)
+    {
+        EndDialog(IDCANCEL);
+        result = 0;
+        return true;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDriveGoneDlg, CLightScribePrintDlg)
+    ON_MESSAGE(WM_TEST_DRIVE_GONE, &CDriveGoneDlg::OnDriveGone)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(LsDialogTest, DialogEndedDuringTheBurnStopsItAndRestoresTheScreenSaver)
+{
+    Prepare("Steps=200\r\nStepDelay=25\r\n");
+    CDriveGoneDlg dialog;
+    bool burning = false;
+    const INT_PTR result = Run(
+        [&](HWND window) {
+            ASSERT_TRUE(WaitForPage(0));
+            Click(window, kIdWizardNext);
+            ASSERT_TRUE(WaitForPage(1));
+            HWND progress = PageWindow();
+            ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > 0; }, 10000));
+            burning = !GetScreenSaverActive();
+            PostMessageW(window, WM_TEST_DRIVE_GONE, 0, 0);
+            EXPECT_TRUE(qytest::WaitForWindowGone(window, 15000));
+        },
+        &dialog);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(burning);
+    EXPECT_TRUE(GetScreenSaverActive());
+    EXPECT_FALSE(m_app->IsBurning());
+    EXPECT_FALSE(m_manager->GetSession()->IsPrintThreadRunning());
+    EXPECT_EQ(m_manager->GetJobState(), kLsJobEnded);
+    EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
+    ExpectCallsInOrder({"E PrintLabel mode=0 quality=1 override=0", "E FinishPrint", "E EndPrint", "E EndAttempt",
+                        "E EndAccess"});
 }
