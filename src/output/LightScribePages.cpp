@@ -35,7 +35,8 @@ constexpr unsigned kUpdateCodes[] = {0xC004022E, 0xC004022C, 0xC0040239, 0xC0040
 constexpr int kQualityCount = 3;
 constexpr int kToolTipWidth = 400;
 constexpr ULONG kLabelFlashBusyStatus = 2;
-// The print thread has only the job's end left to do once the result is posted.
+// The print thread has only the job's end left to do once the result is posted; a cancelled
+// burn ends at the print manager's next abort query.
 constexpr DWORD kPrintEndWaitMs = 10000;
 
 CLabelFlashDriver* AppLabelFlashDriver()
@@ -118,6 +119,16 @@ BOOL IsLsUpdateCode(HRESULT code)
         if (static_cast<unsigned>(code) == c)
             return TRUE;
     return FALSE;
+}
+
+void EndLsBurn(CLightScribeManager* manager, BOOL report)
+{
+    manager->WaitForPrintThread(kPrintEndWaitMs);
+    manager->EndPrint(FALSE);
+    manager->EndAttempt(report);
+    manager->EndAccess(report);
+    manager->StopPrintThread();
+    manager->EndBurnPower();
 }
 
 std::wstring LsCodeTitle(UINT titleId, HRESULT code)
@@ -443,13 +454,8 @@ void CLightScribeProgressPage::OnBurnSucceeded()
         dialog->Invalidate();
         dialog->UpdateWindow();
     }
-    m_pManager->WaitForPrintThread(kPrintEndWaitMs);
-    m_pManager->EndPrint(FALSE);
-    m_pManager->EndAttempt(TRUE);
-    m_pManager->EndAccess(TRUE);
     CloseLabelFlashDrive();
-    m_pManager->StopPrintThread();
-    m_pManager->EndBurnPower();
+    EndLsBurn(m_pManager, TRUE);
 }
 
 void CLightScribeProgressPage::OnBurnFailed(HRESULT code)
@@ -473,12 +479,7 @@ DWORD WINAPI CLightScribeProgressPage::FailureThread(void* argument)
 {
     auto* page = static_cast<CLightScribeProgressPage*>(argument);
     CLightScribeManager* manager = page->m_pManager;
-    manager->WaitForPrintThread(kPrintEndWaitMs);
-    manager->EndPrint(FALSE);
-    manager->EndAttempt(FALSE);
-    manager->EndAccess(FALSE);
-    manager->StopPrintThread();
-    manager->EndBurnPower();
+    EndLsBurn(manager, FALSE);
     manager->ShowPrintFailure(page->m_hrFailure);
     // The page may have been left meanwhile; the dialog is still there.
     if (page->m_hDialog && ::IsWindow(page->m_hDialog))
