@@ -18,12 +18,16 @@
 #include "project/QuilloryDoc.h"
 #include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
+#include "support/SettingsKey.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/SkinEnvironment.h"
 
 namespace {
 
 const wchar_t kDialogTitle[] = L"Burn LightScribe Label";
+
+// The documents made here write their print settings: the user's come back at the end.
+testing::Environment* const g_settings = testing::AddGlobalTestEnvironment(new qytest::SettingsKeyKeeper);
 
 HMODULE ResourceLibrary()
 {
@@ -177,6 +181,7 @@ protected:
         FeatureValues features;
         features.dualLsDriveComboBox = dualCombo;
         m_app->SetFeatures(features);
+        qytest::ClearPrintSettingsValues();
         m_doc = std::make_unique<CQuilloryDoc>();
         m_manager = m_doc->GetLightScribeManager();
         int count = 0;
@@ -186,7 +191,6 @@ protected:
         FillQuadrants(m_label, 64);
         m_manager->GetSession()->SetLabelBitmap(&m_label);
         m_manager->GetSession()->SetOwner(&m_owner);
-        // The document read the last run's print settings from the registry.
         m_doc->m_nLsPrintQuality = 1;
         m_doc->m_nLsLabelMode = 0;
     }
