@@ -6,7 +6,6 @@
 IMPLEMENT_DYNAMIC(CLabelPreviewDlg, CKWTDialog)
 
 BEGIN_MESSAGE_MAP(CLabelPreviewDlg, CKWTDialog)
-    ON_COMMAND(IDC_PREVIEW_CLOSE, &CLabelPreviewDlg::OnClose232)
 END_MESSAGE_MAP()
 
 CLabelPreviewDlg::CLabelPreviewDlg(CLsPrintSession* session, CWnd* parent)
@@ -66,9 +65,4 @@ HRESULT CLabelPreviewDlg::RenderPreview(int width, int height)
     if (m_picture.GetSafeHwnd())
         m_picture.Invalidate();
     return hr;
-}
-
-void CLabelPreviewDlg::OnClose232()
-{
-    EndDialog(IDC_PREVIEW_CLOSE);
 }

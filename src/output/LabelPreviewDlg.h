@@ -11,7 +11,6 @@ class CLsPrintSession;
 constexpr UINT IDD_LABEL_PREVIEW = 231;
 constexpr UINT IDC_PREVIEW_TEXT = 1069;
 constexpr UINT IDC_PREVIEW_PICTURE = 1068;
-constexpr UINT IDC_PREVIEW_CLOSE = 232;
 
 class CLabelPreviewDlg : public CKWTDialog {
     DECLARE_DYNAMIC(CLabelPreviewDlg)
@@ -27,7 +26,6 @@ public:
     CDibStatic& GetPicture() { return m_picture; }
 
 protected:
-    void OnClose232();
 
 private:
     CDibStatic m_picture;
