@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "support/MessagePump.h"
+#include "support/TestProcess.h"
 #include "views/TrackToolTip.h"
 
 TEST(TrackToolTip, ShowsItsTextAtThePointAndHides)
