@@ -3,6 +3,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/FrameworkIds.h"
 #include "framework/WinApp.h"
+#include "output/PrintView.h"
 #include "project/QuilloryDoc.h"
 #include "project/SystemHelpers.h"
 #include "shell/BaseStepView.h"
@@ -41,7 +42,7 @@ const StepEntry kSteps[kWizardStepCount] = {
     {kStepChooseKind, RUNTIME_CLASS(CChooseKindStepView)},
     {kStepEditTracks, RUNTIME_CLASS(CTrackStepView)},
     {kStepLayout, RUNTIME_CLASS(CLayoutStepView)},
-    {kStepPrint, RUNTIME_CLASS(CPrintStepView)},
+    {kStepPrint, RUNTIME_CLASS(CPrintView)},
 };
 
 CQuilloryDoc* ActiveQuilloryDoc(CFrameWnd* frame)

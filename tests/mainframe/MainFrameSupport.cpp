@@ -57,11 +57,11 @@ HWND FindProcessMessageBox()
     return search.found;
 }
 
-BoxAnswerer::BoxAnswerer(int button, DWORD timeoutMs) : m_button(button), m_timeout(timeoutMs)
+BoxAnswerer::BoxAnswerer(int button, DWORD timeoutMs, int count) : m_button(button), m_timeout(timeoutMs), m_count(count)
 {
     m_thread = std::thread([this] {
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < m_timeout) {
+        while (GetTickCount() - start < m_timeout && static_cast<int>(m_texts.size()) < m_count) {
             if (HWND box = FindProcessMessageBox()) {
                 // The box may be found before its text is set.
                 wchar_t text[2048] = {};
@@ -69,11 +69,15 @@ BoxAnswerer::BoxAnswerer(int button, DWORD timeoutMs) : m_button(button), m_time
                     Sleep(20);
                     GetDlgItemTextW(box, 0xFFFF, text, 2048);
                 }
-                m_text = text;
+                m_texts.push_back(text);
                 m_seen = true;
+                ++m_answered;
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(m_button, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(box, m_button)));
-                return;
+                // The next box is another one.
+                while (static_cast<int>(m_texts.size()) < m_count && IsWindow(box) && GetTickCount() - start < m_timeout)
+                    Sleep(20);
+                continue;
             }
             Sleep(30);
         }
@@ -113,7 +117,7 @@ void Pump(DWORD ms)
     } while (GetTickCount() - start < ms);
 }
 
-FrameHarness::FrameHarness()
+FrameHarness::FrameHarness(const CRuntimeClass* const* views)
 {
     StartGdiplus();
     SetResourceHandle(ResourceLibrary());
@@ -122,7 +126,7 @@ FrameHarness::FrameHarness()
     static const CRuntimeClass* const standIns[kWizardStepCount] = {
         RUNTIME_CLASS(CChooseKindStepView), RUNTIME_CLASS(CTrackStepView), RUNTIME_CLASS(CLayoutStepView),
         RUNTIME_CLASS(CPrintStepView)};
-    CQuilloryMainFrm::OverrideStepViews(standIns);
+    CQuilloryMainFrm::OverrideStepViews(views ? views : standIns);
     m_app = std::make_unique<CQuilloryApp>();
     auto* tmpl = new CSingleDocTemplateEx(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
                                           RUNTIME_CLASS(CView));
