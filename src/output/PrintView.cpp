@@ -259,9 +259,10 @@ int CPrintView::OnEnterStep(int)
     FillPrinterList();
 
     const int kind = doc->m_nLabelKind;
+    // The page size follows the layout's own kind.
+    m_pLayout->SetLabelKind(kind);
     m_pLayout->InitPageSize(kind);
     m_pLayout->SetFillMode(doc->m_nFillMode);
-    m_pLayout->SetLabelKind(kind);
     m_pSheet->SetTargetKind(kind);
 
     CContentManager& content = doc->m_ContentManager;
@@ -688,30 +689,33 @@ bool CPrintView::OnCtlColor(WPARAM wp, LPARAM lp, LRESULT& result)
 {
     HDC dc = reinterpret_cast<HDC>(wp);
     HWND control = reinterpret_cast<HWND>(lp);
-    auto belongsTo = [control](HWND combo) {
-        if (!combo || !control)
-            return false;
-        if (control == combo || ::GetParent(control) == combo)
-            return true;
-        COMBOBOXINFO info = {sizeof(info)};
-        return ::GetComboBoxInfo(combo, &info) && info.hwndList == control;
-    };
     if (control == Item(IDC_PRINT_TARGET_PAPER) || control == Item(IDC_PRINT_TARGET_DRIVE)) {
         SetBkMode(dc, TRANSPARENT);
         result = reinterpret_cast<LRESULT>(m_brPanel.Get());
         return true;
     }
-    HBRUSH brush = nullptr;
-    if (belongsTo(m_wndPrinterList.m_hWnd))
-        brush = m_brPrinterList.Get();
-    else if (belongsTo(m_wndPaperList.m_hWnd))
-        brush = m_brPaperList.Get();
-    if (!brush)
-        return false;
-    ::SetTextColor(dc, kWhite);
-    SetBkMode(dc, TRANSPARENT);
-    result = reinterpret_cast<LRESULT>(brush);
-    return true;
+    struct ListColour {
+        HWND combo;
+        HBRUSH brush;
+        COLORREF colour;
+    } const lists[] = {{m_wndPrinterList.m_hWnd, m_brPrinterList.Get(), kPrinterListColour},
+                       {m_wndPaperList.m_hWnd, m_brPaperList.Get(), kPaperListColour}};
+    for (const ListColour& list : lists) {
+        if (!list.combo || !control || !list.brush)
+            continue;
+        COMBOBOXINFO info = {sizeof(info)};
+        const bool dropped = ::GetComboBoxInfo(list.combo, &info) && info.hwndList == control;
+        if (control != list.combo && !dropped)
+            continue;
+        // The box's face is filled with the background colour, the dropped list with the brush.
+        ::SetTextColor(dc, kWhite);
+        SetBkColor(dc, list.colour);
+        if (dropped)
+            SetBkMode(dc, TRANSPARENT);
+        result = reinterpret_cast<LRESULT>(list.brush);
+        return true;
+    }
+    return false;
 }
 
 bool CPrintView::OnStepUpdate(WPARAM, LPARAM, LRESULT& result)

@@ -252,8 +252,10 @@ HRGN CPrintView::MakeLabelRegion() const
     if (m_pLayout && m_pLayout->IsDiscLabel()) {
         HRGN outer = CreateEllipticRgn(r.left, r.top, r.right + 1, r.bottom + 1);
         RECT hole = {};
+        // The hole in layout units, over the page's width in the same units.
         m_pLayout->GetHoleRect(&hole, 2);
-        const int pageWidth = m_pLayout->GetPageWidth();
+        const double scale = m_pLayout->GetBaseScale();
+        const int pageWidth = scale > 0 ? RoundToInt(m_pLayout->GetPageWidth() / scale) : 0;
         const int previewWidth = r.right - r.left;
         if (outer && pageWidth > 0 && hole.right > hole.left) {
             const int holeWidth = MulDiv(hole.right - hole.left, previewWidth, pageWidth) - 4;

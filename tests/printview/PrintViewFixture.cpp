@@ -24,6 +24,8 @@ void BurningPrintView::RunBurnWizard(CLabelFlashDriver& driver)
 {
     ++s_nBurns;
     DoneSink sink;
+    // The wizard's strongest level: the burnt grey is then the label's own.
+    driver.m_nLevel = 100;
     s_hrBurn = driver.BeginSession();
     if (SUCCEEDED(s_hrBurn))
         s_hrBurn = driver.LoadMediaInfo();

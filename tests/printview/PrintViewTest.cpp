@@ -87,6 +87,8 @@ TEST_F(PrintViewTest, AStoredPaperNotOfferedFallsBackToThePlainPaperOfItsSize)
         {L"Nothing known", L"Plain Paper A4 (Disc)"},
     };
     for (const Case& c : cases) {
+        // Set while the step is not current: leaving it stores the list's choice.
+        m_frame->SwitchToStep(2);
         lstrcpynW(m_doc->m_szPaperName, c.stored, kDocTextChars);
         EnterPrintStep();
         const int selected = static_cast<int>(SendMessageW(Control(IDC_PRINT_PAPER_LIST), CB_GETCURSEL, 0, 0));
@@ -204,8 +206,8 @@ TEST_F(PrintViewTest, PrintingPutsTheLabelIntoTheChosenSlotOfThePage)
     const RECT disc = page.BoundsOf(kLabelColour, 48);
     ASSERT_FALSE(IsRectEmpty(&disc));
     const double mm = 25.4 / dpi;
-    // A 120 mm disc centred on the slot.
-    EXPECT_NEAR(120.0, (disc.right - disc.left) * mm, 2.0);
+    // The disc of the paper's label, centred on its slot.
+    EXPECT_NEAR((slot.right - slot.left) / 100.0, (disc.right - disc.left) * mm, 1.5);
     EXPECT_NEAR((slot.left + slot.right) / 200.0, CentreOf(disc).x * mm, 1.5);
     EXPECT_NEAR((slot.top + slot.bottom) / 200.0, CentreOf(disc).y * mm, 1.5);
 }
