@@ -1,11 +1,13 @@
 // The print view's two ways of burning a label into a disc: LightScribe and LabelFlash.
 #include "output/PrintView.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/LabelLayout.h"
 #include "output/LabelFlashDriver.h"
 #include "output/LightScribeManager.h"
+#include "output/LightScribePrintDlg.h"
 #include "project/QuilloryDoc.h"
 #include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
@@ -63,7 +65,15 @@ void CPrintView::PrintLightScribe()
 
 void CPrintView::RunLightScribeDialog()
 {
-    // The LightScribe print dialog is not part of this build yet.
+    CQuilloryDoc* doc = GetQuilloryDoc();
+    if (!doc)
+        return;
+    auto dialog = std::make_unique<CLightScribePrintDlg>(this);
+    dialog->SetManager(&doc->m_LightScribe, doc);
+    // Open while it runs, so that a vanished drive can end it.
+    m_pLightScribeDlg = dialog.get();
+    dialog->DoModal();
+    m_pLightScribeDlg = nullptr;
 }
 
 void CPrintView::PrintLabelFlash()

@@ -38,6 +38,8 @@ public:
     // The first named path of the language library with this name ("Help", "ErrorXml", "FontDlgRC").
     std::wstring GetNamedPath(const wchar_t* name) const;
     const FeatureValues& GetFeatures() const { return m_features; }
+    // For an application object that has not read them (tools and tests).
+    void SetFeatures(const FeatureValues& values) { m_features = values; }
     const std::wstring& GetProgramFolder() const { return m_strProgramFolder; }
 
     void OnAppAbout();

@@ -57,16 +57,16 @@ void CDialogScaling::GetScaleFactors(double* xFactor, double* yFactor) const
         *yFactor = m_fy;
 }
 
-void CDialogScaling::ScaleWindow(HWND window, double displayRatio, double interfaceScale)
+void CDialogScaling::ScaleWindow(HWND window, double displayRatio, double interfaceScale, HWND skip)
 {
-    if (!window || !IsWindow(window))
+    if (!window || !IsWindow(window) || (skip && window == skip))
         return;
     // The children as they are now, top of the z-order first; moving them does not reorder them.
     std::vector<HWND> children;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
     for (HWND child : children)
-        ScaleWindow(child, displayRatio, interfaceScale);
+        ScaleWindow(child, displayRatio, interfaceScale, skip);
     ScaleOne(window, displayRatio, interfaceScale);
 }
 

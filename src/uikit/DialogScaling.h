@@ -31,8 +31,9 @@ public:
     double GetYFactor() const { return m_fy; }
 
     // The rescale pass on the window and its descendants (children first, depth first); the fonts
-    // it makes stay in this object until ReleaseFonts or its end.
-    void ScaleWindow(HWND window, double displayRatio, double interfaceScale);
+    // it makes stay in this object until ReleaseFonts or its end. A skipped window keeps its own
+    // size and font, and so do its descendants.
+    void ScaleWindow(HWND window, double displayRatio, double interfaceScale, HWND skip = nullptr);
 
     // The skinned dialog's WM_SHOWWINDOW: one pass per window, when it is first shown. Later
     // notifications (the hide on closing, a second show) change nothing, so no rectangle is scaled

@@ -29,14 +29,9 @@ const char kOneDrive[] =
 std::vector<std::wstring> BmpFiles(const std::wstring& folder)
 {
     std::vector<std::wstring> files;
-    WIN32_FIND_DATAW found = {};
-    HANDLE find = FindFirstFileW((folder + L"*.bmp").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return files;
-    do
-        files.push_back(folder + found.cFileName);
-    while (FindNextFileW(find, &found));
-    FindClose(find);
+    for (const std::wstring& name : qytest::FilesIn(folder))
+        if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".bmp") == 0)
+            files.push_back(folder + name);
     return files;
 }
 

@@ -1,0 +1,110 @@
+#include "uikit/ShiftAwareControls.h"
+
+#include <cwchar>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CShiftAwareButton, CWnd)
+
+BEGIN_MESSAGE_MAP(CShiftAwareButton, CWnd)
+    ON_MESSAGE(WM_KILLFOCUS, &CShiftAwareButton::OnKillFocus)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNAMIC(CAutoWidthComboBox, CWnd)
+
+BEGIN_MESSAGE_MAP(CAutoWidthComboBox, CWnd)
+    ON_MESSAGE(WM_KILLFOCUS, &CAutoWidthComboBox::OnKillFocus)
+    ON_MESSAGE(WM_CTLCOLORLISTBOX, &CAutoWidthComboBox::OnCtlColorListBox)
+END_MESSAGE_MAP()
+
+namespace {
+
+BOOL ShiftDown()
+{
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+} // namespace
+
+bool CShiftAwareButton::OnKillFocus(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    m_bShiftOnKillFocus = ShiftDown();
+    result = DefWindowProc(WM_KILLFOCUS, wp, lp);
+    return true;
+}
+
+void CAutoWidthComboBox::SetProperty(const wchar_t* key, const wchar_t* value)
+{
+    if (!key || !value || _wcsicmp(key, L"Align") != 0)
+        return;
+    if (_wcsicmp(value, L"Right") == 0)
+        m_nAlign = 0;
+    else if (_wcsicmp(value, L"Left") == 0)
+        m_nAlign = 1;
+}
+
+void CAutoWidthComboBox::ResetContent()
+{
+    m_nListWidth = 0;
+    SendMessage(CB_RESETCONTENT);
+}
+
+int CAutoWidthComboBox::AddString(const wchar_t* text) const
+{
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text ? text : L"")));
+}
+
+std::wstring CAutoWidthComboBox::GetItemText(int index) const
+{
+    const LRESULT length = SendMessage(CB_GETLBTEXTLEN, index);
+    if (length == CB_ERR)
+        return std::wstring();
+    std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
+    SendMessage(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    return text.data();
+}
+
+bool CAutoWidthComboBox::OnKillFocus(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    m_bShiftOnKillFocus = ShiftDown();
+    result = DefWindowProc(WM_KILLFOCUS, wp, lp);
+    return true;
+}
+
+int CAutoWidthComboBox::MeasureListWidth(HWND list) const
+{
+    RECT own = {};
+    GetWindowRect(&own);
+    int width = own.right - own.left;
+    HDC listDC = ::GetDC(list);
+    HDC memory = CreateCompatibleDC(listDC);
+    HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        const std::wstring text = GetItemText(i);
+        SIZE size = {};
+        GetTextExtentPoint32W(memory, text.c_str(), static_cast<int>(text.size()), &size);
+        // Room for the list's frame and a scroll bar when there is one.
+        const int needed = size.cx + 2 * ::GetSystemMetrics(SM_CXEDGE) + 6;
+        if (needed > width)
+            width = needed;
+    }
+    SelectObject(memory, oldFont);
+    DeleteDC(memory);
+    ::ReleaseDC(list, listDC);
+    return width;
+}
+
+bool CAutoWidthComboBox::OnCtlColorListBox(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    result = DefWindowProc(WM_CTLCOLORLISTBOX, wp, lp);
+    HWND list = reinterpret_cast<HWND>(lp);
+    if (m_nListWidth != 0 || !list)
+        return true;
+    m_nListWidth = MeasureListWidth(list);
+    RECT own = {}, rect = {};
+    GetWindowRect(&own);
+    ::GetWindowRect(list, &rect);
+    const int left = m_nAlign == 1 ? own.left : own.right - m_nListWidth;
+    ::MoveWindow(list, left, rect.top, m_nListWidth, rect.bottom - rect.top, TRUE);
+    return true;
+}
