@@ -237,11 +237,10 @@ int CPrintView::FillPaperList()
     HWND list = m_wndPaperList.m_hWnd;
     if (!list)
         return 0;
-    ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    m_wndPaperList.ResetContent();
     if (CQuilloryDoc* doc = GetQuilloryDoc(); doc && doc->m_ContentManager.IsInitialised())
         doc->m_ContentManager.FillPaperCombo(list);
     m_wndPaperList.SetProperty(L"Align", L"Right");
-    m_wndPaperList.FitDropWidth();
     return ComboCount(list);
 }
 
@@ -269,11 +268,10 @@ int CPrintView::OnEnterStep(int)
     HRESULT hr = content.SetLabelType(kind);
     if (FAILED(hr))
         return hr;
-    ::SendMessageW(m_wndPaperList.m_hWnd, CB_RESETCONTENT, 0, 0);
+    m_wndPaperList.ResetContent();
     hr = content.FillPaperCombo(m_wndPaperList.m_hWnd);
     if (FAILED(hr))
         return hr;
-    m_wndPaperList.FitDropWidth();
 
     ApplyBackgroundChoice();
 
@@ -473,7 +471,7 @@ int CPrintView::FillPrinterList()
     if (!list)
         return 0;
     ::EnableWindow(list, FALSE);
-    ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    m_wndPrinterList.ResetContent();
     const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     DWORD needed = 0, returned = 0;
     if (!EnumPrintersW(flags, nullptr, 5, nullptr, 0, &needed, &returned)) {
@@ -501,7 +499,6 @@ int CPrintView::FillPrinterList()
     const int count = ComboCount(list);
     if (count > 0)
         FindDefaultPrinter(TRUE);
-    m_wndPrinterList.FitDropWidth();
     EnablePrinterControls(count > 0);
     return count;
 }

@@ -11,8 +11,8 @@
 #include "output/PaperPrintJob.h"
 #include "output/PrintViewIds.h"
 #include "shell/BaseStepView.h"
-#include "uikit/AutoWidthComboBox.h"
 #include "uikit/CaptionBar.h"
+#include "uikit/ShiftAwareControls.h"
 #include "uikit/SkinButton.h"
 #include "uikit/StyledStatic.h"
 
