@@ -15,6 +15,7 @@
 #include "shell/QuilloryApp.h"
 #include "shell/QuilloryMainFrm.h"
 #include "shell/SkinPicture.h"
+#include "uikit/DrawHelpers.h"
 
 IMPLEMENT_DYNCREATE(CPrintView, CBaseStepView)
 
@@ -230,6 +231,8 @@ void CPrintView::FirstInitialUpdate()
     m_brPrinterList.Reset(CreateSolidBrush(kPrinterListColour));
     m_brPaperList.Reset(CreateSolidBrush(kPaperListColour));
     m_bmpOrientation.Reset(LoadSkinPicture(L"Skin\\PrintOrient.PNG"));
+    if (m_bmpOrientation)
+        PremultiplyAlpha(m_bmpOrientation);
 }
 
 int CPrintView::FillPaperList()

@@ -11,6 +11,7 @@
 #include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "shell/SkinPicture.h"
+#include "uikit/DrawHelpers.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ void TurnCounterClockwise(HBITMAP source, int w, int h, HBITMAP target)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             dst[size_t(w - 1 - x) * dstStride + y] = src[size_t(y) * srcStride + x];
+}
+
+// A skin picture with its transparency (its colours premultiplied), stretched over the rectangle.
+void BlendPicture(HDC dc, HBITMAP picture, const RECT& r)
+{
+    BITMAP bm = {};
+    if (!picture || !GetObjectW(picture, sizeof(bm), &bm))
+        return;
+    CScopedMemDC source(CreateCompatibleDC(dc));
+    CScopedSelect select(source, picture);
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, bm.bmWidth, bm.bmHeight, blend);
 }
 
 } // namespace
@@ -291,16 +304,17 @@ void CPrintView::PaintView(HDC dc, const RECT& client)
     }
     if (IsBurnKind())
         return;
-    if (m_bmpOrientation)
-        StretchSkinPicture(dc, m_bmpOrientation, m_rcOrientation);
+    BlendPicture(dc, m_bmpOrientation, m_rcOrientation);
     if (m_bEpsonPaper) {
         if (!m_bEpsonLoaded) {
             m_bmpEpson.Reset(LoadSkinPicture(L"Skin\\EpsonPrinter.PNG"));
+            if (m_bmpEpson)
+                PremultiplyAlpha(m_bmpEpson);
             m_bEpsonLoaded = TRUE;
         }
         const int x = m_rcSheet.left + ScaleByDpi(10);
         const RECT epson = {x, m_rcSheet.top, x + ScaleByDpi(107), m_rcSheet.top + ScaleByDpi(105)};
-        StretchSkinPicture(dc, m_bmpEpson, epson);
+        BlendPicture(dc, m_bmpEpson, epson);
     } else if (m_bmpSheetView) {
         RECT shadow = m_rcSheet;
         OffsetRect(&shadow, 4, 3);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr wchar_t kTwoDiscPaper[] = L"CD-DVD 117 mm, 2 per A4, 41 mm hole";
 constexpr COLORREF kOutlineGreen = RGB(0x00, 0xFF, 0x04);
+constexpr COLORREF kOrientationBlue = RGB(0x3A, 0x7B, 0xD5); // the arrow of Skin\PrintOrient.PNG
 
 struct Centre {
     double x, y;
@@ -169,6 +170,8 @@ TEST_F(PrintViewTest, ThePreviewShowsTheLabelAndTheSheetWithTheChosenSlot)
     ASSERT_GT(sheetRect.right - sheetRect.left, 40);
     qytest::TestImage sheet = Crop(shot, sheetRect);
     EXPECT_GT(sheet.Coverage({0, 0, sheet.Width(), sheet.Height()}, kOutlineGreen, 40), 0.01);
+    // Beside it the picture of the paper's way into the printer.
+    EXPECT_GT(Crop(shot, view->GetOrientationRect()).Coverage({0, 0, 40, 96}, kOrientationBlue, 24), 0.02);
     const RECT first = sheet.BoundsOf(kLabelColour, 40);
     ASSERT_FALSE(IsRectEmpty(&first));
     EXPECT_LT(CentreOf(first).x, sheet.Width() / 2.0);
@@ -179,6 +182,25 @@ TEST_F(PrintViewTest, ThePreviewShowsTheLabelAndTheSheetWithTheChosenSlot)
     const RECT second = sheet.BoundsOf(kLabelColour, 40);
     ASSERT_FALSE(IsRectEmpty(&second));
     EXPECT_GT(CentreOf(second).x, sheet.Width() / 2.0);
+}
+
+TEST_F(PrintViewTest, AStepUpdateDrawsTheLabelAgain)
+{
+    EnterPrintStep();
+    constexpr COLORREF kOther = RGB(0xD0, 0x30, 0x30);
+    const std::wstring picture = m_folder.File(L"other.bmp");
+    ASSERT_TRUE(qytest::WriteSolidBmp(picture, 64, 64, kOther));
+    HDC screen = GetDC(nullptr);
+    ASSERT_TRUE(m_doc->m_Layout.LoadBackgroundImage(picture.c_str(), screen));
+    ReleaseDC(nullptr, screen);
+    const RECT preview = View()->GetPreviewRect();
+    const Centre c = CentreOf(preview);
+    const double radius = (preview.right - preview.left) / 2.0;
+    const RECT ring = {LONG(c.x + radius * 0.55), LONG(c.y - 10), LONG(c.x + radius * 0.85), LONG(c.y + 10)};
+    EXPECT_GT(CaptureView().Coverage(ring, kLabelColour, 24), 0.5); // still the picture drawn before
+
+    SendMessageW(View()->m_hWnd, WM_STEP_UPDATE, 0, 0);
+    EXPECT_GT(CaptureView().Coverage(ring, kOther, 24), 0.5);
 }
 
 TEST_F(PrintViewTest, PrintingPutsTheLabelIntoTheChosenSlotOfThePage)
@@ -210,6 +232,14 @@ TEST_F(PrintViewTest, PrintingPutsTheLabelIntoTheChosenSlotOfThePage)
     EXPECT_NEAR((slot.right - slot.left) / 100.0, (disc.right - disc.left) * mm, 1.5);
     EXPECT_NEAR((slot.left + slot.right) / 200.0, CentreOf(disc).x * mm, 1.5);
     EXPECT_NEAR((slot.top + slot.bottom) / 200.0, CentreOf(disc).y * mm, 1.5);
+
+    // The printer's settings are kept for the next print until another printer is chosen.
+    EXPECT_FALSE(View()->GetPrintJob()->GetDevMode().empty());
+    m_doc->m_bEdited = FALSE;
+    ChooseInList(IDC_PRINT_PRINTER_LIST,
+                 static_cast<int>(SendMessageW(Control(IDC_PRINT_PRINTER_LIST), CB_GETCURSEL, 0, 0)));
+    EXPECT_TRUE(View()->GetPrintJob()->GetDevMode().empty());
+    EXPECT_TRUE(m_doc->m_bEdited);
 }
 
 TEST_F(PrintViewTest, BurntLabelsUseTheWholeWidthForThePreview)
