@@ -76,6 +76,17 @@ TEST_F(PrintViewTest, EnteringTheStepFillsTheListsFromTheDocument)
     EXPECT_TRUE(m_doc->m_bEdited);
 }
 
+TEST_F(PrintViewTest, BackInTheBottomBarGoesOneStepBack)
+{
+    EnterPrintStep();
+    CWizardBottomBar& bar = m_frame->GetStep(3)->GetBottomBar();
+    SendMessageW(bar.m_hWnd, WM_COMMAND, MAKEWPARAM(ID_WIZARD_BACK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(bar.m_btnBack.m_hWnd));
+    Pump(200);
+    EXPECT_EQ(2, m_frame->GetCurrentStep());
+    EXPECT_EQ(3, m_doc->m_nStep);
+}
+
 TEST_F(PrintViewTest, AStoredPaperNotOfferedFallsBackToThePlainPaperOfItsSize)
 {
     struct Case {
