@@ -1,5 +1,6 @@
 #include "LsObjects.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -30,6 +31,10 @@ public:
     {
         if (m_printing)
             return E_UNEXPECTED;
+        wchar_t line[96];
+        swprintf(line, 96, L"PrintLabel mode=%ld quality=%ld override=%ld", static_cast<long>(labelMode),
+                 static_cast<long>(quality), static_cast<long>(overrideFlag));
+        LogLsCall(m_drive, line);
         m_printing = true;
         const HRESULT hr =
             RunLsBurn(m_drive, m_events, labelMode, quality, overrideFlag, info, infoSize, bits, bitsSize);
@@ -39,12 +44,14 @@ public:
     STDMETHODIMP RenderPreview(LONG, LONG, LONG, LONG, LONG, const BITMAPINFO* info, LONG infoSize, const BYTE* bits,
                                LONG bitsSize, BSTR path, LONG, SIZE* size, VARIANT_BOOL) override
     {
+        LogLsCall(m_drive, L"RenderPreview");
         if (FAILED(m_drive.previewError))
             return m_drive.previewError;
         return RenderLsPreview(m_drive, info, infoSize, bits, bitsSize, path, size);
     }
     STDMETHODIMP SetCallback(ILabelBurnEvents* events) override
     {
+        LogLsCall(m_drive, L"SetCallback");
         if (events)
             events->AddRef();
         if (m_events)
@@ -52,13 +59,22 @@ public:
         m_events = events;
         return S_OK;
     }
-    STDMETHODIMP FinishPrint() override { return S_OK; }
-    STDMETHODIMP FinishPreview() override { return S_OK; }
+    STDMETHODIMP FinishPrint() override
+    {
+        LogLsCall(m_drive, L"FinishPrint");
+        return S_OK;
+    }
+    STDMETHODIMP FinishPreview() override
+    {
+        LogLsCall(m_drive, L"FinishPreview");
+        return S_OK;
+    }
 
 protected:
     HRESULT QueryOther(REFIID iid, void** object) override
     {
         if (IsEqualIID(iid, IID_ILabelBurnJobOptions)) {
+            LogLsCall(m_drive, L"JobOptions");
             if (SUCCEEDED(m_drive.optionsError)) {
                 // The options carry no methods of their own: the job stands for them.
                 *object = static_cast<ILabelBurnJob*>(this);
@@ -91,6 +107,9 @@ public:
     {
         if (!info)
             return E_POINTER;
+        LogLsCall(m_drive, flag == 0 ? L"GetMediaInfo 0" : L"GetMediaInfo 1");
+        if (m_drive.mediaDelayMs > 0)
+            Sleep(static_cast<DWORD>(m_drive.mediaDelayMs));
         if (FAILED(m_drive.mediaError))
             return m_drive.mediaError;
         LONG queries = flag == 0 ? InterlockedIncrement(&m_mediaQueries) : m_mediaQueries;
@@ -109,6 +128,7 @@ public:
         if (!job)
             return E_POINTER;
         *job = nullptr;
+        LogLsCall(m_drive, L"OpenJob");
         if (FAILED(m_drive.openJobError))
             return m_drive.openJobError;
         *job = new CLsJob(m_drive);
@@ -117,12 +137,13 @@ public:
     STDMETHODIMP Unused11() override { return E_NOTIMPL; }
     STDMETHODIMP Unused12() override { return E_NOTIMPL; }
     STDMETHODIMP Unused13() override { return E_NOTIMPL; }
-    STDMETHODIMP EndAttempt() override { return S_OK; }
-    STDMETHODIMP BeginAttempt() override { return S_OK; }
-    STDMETHODIMP BeginPrint() override { return S_OK; }
-    STDMETHODIMP EndPrint() override { return S_OK; }
+    STDMETHODIMP EndAttempt() override { return Logged(L"EndAttempt"); }
+    STDMETHODIMP BeginAttempt() override { return Logged(L"BeginAttempt"); }
+    STDMETHODIMP BeginPrint() override { return Logged(L"BeginPrint"); }
+    STDMETHODIMP EndPrint() override { return Logged(L"EndPrint"); }
     STDMETHODIMP BeginAccess() override
     {
+        LogLsCall(m_drive, L"BeginAccess");
         if (FAILED(m_drive.beginAccessError))
             return m_drive.beginAccessError;
         InterlockedIncrement(&m_access);
@@ -130,12 +151,19 @@ public:
     }
     STDMETHODIMP EndAccess() override
     {
+        LogLsCall(m_drive, L"EndAccess");
         if (m_access > 0)
             InterlockedDecrement(&m_access);
         return S_OK;
     }
 
 private:
+    HRESULT Logged(const wchar_t* call)
+    {
+        LogLsCall(m_drive, call);
+        return S_OK;
+    }
+
     LsSimDrive m_drive;
     LONG m_mediaQueries = 0;
     LONG m_access = 0;

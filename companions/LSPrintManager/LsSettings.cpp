@@ -1,6 +1,7 @@
 #include "LsSettings.h"
 
 #include <cwchar>
+#include <string>
 
 #include "LsObjects.h"
 
@@ -83,7 +84,30 @@ LsSimSettings LoadLsSimSettings()
         drive.stepDelayMs = static_cast<int>(Number(file, section, L"StepDelay", 0));
         drive.timeEstimate = static_cast<LONG>(Number(file, section, L"TimeEstimate", -1));
         drive.burnFolder = Text(file, section, L"BurnFolder");
+        drive.mediaDelayMs = static_cast<int>(Number(file, section, L"MediaDelay", 0));
+        drive.callLog = Text(file, section, L"CallLog");
         settings.drives.push_back(drive);
     }
     return settings;
+}
+
+void LogLsCall(const LsSimDrive& drive, const std::wstring& text)
+{
+    if (drive.callLog.empty())
+        return;
+    std::wstring line(1, drive.path.empty() ? L'?' : drive.path[0]);
+    line += L' ';
+    line += text;
+    line += L"\r\n";
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), &utf8[0], bytes, nullptr, nullptr);
+    // Calls come from several threads: each line is one appending write.
+    HANDLE file = CreateFileW(drive.callLog.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD done = 0;
+    WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &done, nullptr);
+    CloseHandle(file);
 }

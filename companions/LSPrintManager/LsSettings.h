@@ -4,7 +4,9 @@
 //   [DriveN]   (N from 0) Path ("E:\"), DisplayName, InfoText1, InfoText2,
 //              DiscPresent (1), LabelSideDown (1), Number (0), ReadyAfter (media checks that see
 //              no disc first), Steps (10 per stage), StepDelay (ms), TimeEstimate (s, -1 none),
-//              BurnFolder (each burn kept there as "Label_<letter>_<nnn>.bmp"), and the failures
+//              BurnFolder (each burn kept there as "Label_<letter>_<nnn>.bmp"), MediaDelay (ms
+//              per media query), CallLog (a file that gets one line per call of the drive and its
+//              jobs, "<letter> <call>"), and the failures
 //              ValidateError, BeginAccessError, MediaError, OpenJobError, OptionsError
 //              (E_NOINTERFACE), PrintError with FailAtPercent (-1: at once), PreviewError.
 // A cancelled burn ends with E_ABORT.
@@ -35,7 +37,12 @@ struct LsSimDrive {
     int stepDelayMs = 0;
     LONG timeEstimate = -1;        // sent with SetTimeEstimate when not negative
     std::wstring burnFolder;       // where the burnt labels are kept as BMP files
+    int mediaDelayMs = 0;          // each GetMediaInfo takes this long
+    std::wstring callLog;          // file of the calls made, one line each
 };
+
+// Appends "<drive letter> <text>" to the drive's call log, when it has one.
+void LogLsCall(const LsSimDrive& drive, const std::wstring& text);
 
 struct LsSimSettings {
     HRESULT driveListError = S_OK;

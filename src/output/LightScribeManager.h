@@ -128,6 +128,7 @@ public:
         if (m_pSession)
             m_pSession->StopPrintThread();
     }
+    BOOL WaitForPrintThread(DWORD timeoutMs) { return m_pSession ? m_pSession->WaitForPrintThread(timeoutMs) : TRUE; }
     void OnProgressEvent(CLsProgressTarget* page, WPARAM kind, LPARAM value)
     {
         if (m_pSession)

@@ -35,6 +35,8 @@ constexpr unsigned kUpdateCodes[] = {0xC004022E, 0xC004022C, 0xC0040239, 0xC0040
 constexpr int kQualityCount = 3;
 constexpr int kToolTipWidth = 400;
 constexpr ULONG kLabelFlashBusyStatus = 2;
+// The print thread has only the job's end left to do once the result is posted.
+constexpr DWORD kPrintEndWaitMs = 10000;
 
 CLabelFlashDriver* AppLabelFlashDriver()
 {
@@ -138,6 +140,9 @@ BOOL CLightScribeOptionsPage::OnInitDialog()
     m_qualityCombo.SubclassDlgItem(IDC_LS_QUALITY_COMBO, this);
     m_driveCombo.SubclassDlgItem(IDC_LS_DRIVE_COMBO, this);
     m_helpButton.SubclassDlgItem(IDC_LS_HELP, this);
+    // The focus goes round between the page and the dialog's buttons.
+    m_qualityCombo.SetTabTargets(nullptr, [this] { return ::GetDlgItem(GetParent(), IDCANCEL); });
+    m_helpButton.SetTabTargets([this] { return ::GetDlgItem(GetParent(), kIdWizardBack); }, nullptr);
     m_qualityCombo.ResetContent();
     for (int i = 0; i < kQualityCount; ++i)
         m_qualityCombo.AddString(LoadResString(IDS_LS_QUALITY_FIRST + i).c_str());
@@ -438,6 +443,7 @@ void CLightScribeProgressPage::OnBurnSucceeded()
         dialog->Invalidate();
         dialog->UpdateWindow();
     }
+    m_pManager->WaitForPrintThread(kPrintEndWaitMs);
     m_pManager->EndPrint(FALSE);
     m_pManager->EndAttempt(TRUE);
     m_pManager->EndAccess(TRUE);
@@ -467,6 +473,7 @@ DWORD WINAPI CLightScribeProgressPage::FailureThread(void* argument)
 {
     auto* page = static_cast<CLightScribeProgressPage*>(argument);
     CLightScribeManager* manager = page->m_pManager;
+    manager->WaitForPrintThread(kPrintEndWaitMs);
     manager->EndPrint(FALSE);
     manager->EndAttempt(FALSE);
     manager->EndAccess(FALSE);

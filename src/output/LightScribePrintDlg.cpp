@@ -45,6 +45,9 @@ BOOL CLightScribePrintDlg::OnInitDialog()
     CPageDialog::OnInitDialog();
     m_cancelButton.SubclassDlgItem(IDCANCEL, this);
     m_backButton.SubclassDlgItem(kIdWizardBack, this);
+    auto optionsItem = [this](int id) -> HWND { return m_optionsPage.IsWindow() ? m_optionsPage.GetDlgItem(id) : nullptr; };
+    m_cancelButton.SetTabTargets([optionsItem] { return optionsItem(IDC_LS_QUALITY_COMBO); }, nullptr);
+    m_backButton.SetTabTargets(nullptr, [optionsItem] { return optionsItem(IDC_LS_HELP); });
     if (GetDlgItem(IDC_LS_DRIVE_TEXT))
         m_driveText.SubclassDlgItem(IDC_LS_DRIVE_TEXT, this);
     ShowDriveText();

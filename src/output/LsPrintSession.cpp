@@ -249,6 +249,11 @@ void CLsPrintSession::RequestCancel()
     }
 }
 
+BOOL CLsPrintSession::WaitForPrintThread(DWORD timeoutMs)
+{
+    return !m_hPrintThread || WaitForSingleObject(m_hPrintThread, timeoutMs) == WAIT_OBJECT_0;
+}
+
 void CLsPrintSession::StopPrintThread()
 {
     m_nCurrentDrive = -1;

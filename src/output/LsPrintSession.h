@@ -79,6 +79,9 @@ public:
     // The burn.
     BOOL StartPrintThread(HWND progressWindow);
     void StopPrintThread();
+    // The print's end is posted before the print manager's print call has returned: waits (at
+    // most timeoutMs) until the thread has finished the job, so the drive's brackets close after it.
+    BOOL WaitForPrintThread(DWORD timeoutMs);
     void RequestCancel();
     void OnProgressEvent(CLsProgressTarget* page, WPARAM kind, LPARAM value);
     // The callback of the running burn with a reference for the caller, or null.

@@ -7,12 +7,16 @@ IMPLEMENT_DYNAMIC(CShiftAwareButton, CWnd)
 
 BEGIN_MESSAGE_MAP(CShiftAwareButton, CWnd)
     ON_MESSAGE(WM_KILLFOCUS, &CShiftAwareButton::OnKillFocus)
+    ON_MESSAGE(WM_GETDLGCODE, &CShiftAwareButton::OnGetDlgCode)
+    ON_MESSAGE(WM_KEYDOWN, &CShiftAwareButton::OnKeyDown)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CAutoWidthComboBox, CWnd)
 
 BEGIN_MESSAGE_MAP(CAutoWidthComboBox, CWnd)
     ON_MESSAGE(WM_KILLFOCUS, &CAutoWidthComboBox::OnKillFocus)
+    ON_MESSAGE(WM_GETDLGCODE, &CAutoWidthComboBox::OnGetDlgCode)
+    ON_MESSAGE(WM_KEYDOWN, &CAutoWidthComboBox::OnKeyDown)
     ON_MESSAGE(WM_CTLCOLORLISTBOX, &CAutoWidthComboBox::OnCtlColorListBox)
 END_MESSAGE_MAP()
 
@@ -23,7 +27,69 @@ BOOL ShiftDown()
     return GetKeyState(VK_SHIFT) < 0;
 }
 
+// The two controls answer the dialog manager the same way.
+bool TabDlgCode(CWnd& control, const CTabWrap& wrap, WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    result = control.DefWindowProc(WM_GETDLGCODE, wp, lp);
+    if (wrap.WantsTab(reinterpret_cast<const MSG*>(lp)))
+        result |= DLGC_WANTTAB;
+    return true;
+}
+
+bool TabKeyDown(CWnd& control, const CTabWrap& wrap, WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    if (wrap.OnKeyDown(control.m_hWnd, wp)) {
+        result = 0;
+        return true;
+    }
+    result = control.DefWindowProc(WM_KEYDOWN, wp, lp);
+    return true;
+}
+
 } // namespace
+
+HWND CTabWrap::TargetFor(bool shift) const
+{
+    const Target& target = shift ? m_previous : m_next;
+    HWND window = target ? target() : nullptr;
+    return window && IsWindowVisible(window) && IsWindowEnabled(window) ? window : nullptr;
+}
+
+bool CTabWrap::WantsTab(const MSG* msg) const
+{
+    return msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && TargetFor(ShiftDown() != FALSE);
+}
+
+bool CTabWrap::OnKeyDown(HWND control, WPARAM key) const
+{
+    if (key != VK_TAB)
+        return false;
+    HWND target = TargetFor(ShiftDown() != FALSE);
+    if (!target)
+        return false;
+    SendMessageW(GetAncestor(control, GA_ROOT), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    return true;
+}
+
+bool CShiftAwareButton::OnGetDlgCode(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    return TabDlgCode(*this, m_tabWrap, wp, lp, result);
+}
+
+bool CShiftAwareButton::OnKeyDown(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    return TabKeyDown(*this, m_tabWrap, wp, lp, result);
+}
+
+bool CAutoWidthComboBox::OnGetDlgCode(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    return TabDlgCode(*this, m_tabWrap, wp, lp, result);
+}
+
+bool CAutoWidthComboBox::OnKeyDown(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    return TabKeyDown(*this, m_tabWrap, wp, lp, result);
+}
 
 bool CShiftAwareButton::OnKillFocus(WPARAM wp, LPARAM lp, LRESULT& result)
 {

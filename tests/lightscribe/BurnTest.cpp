@@ -320,3 +320,56 @@ TEST_F(Burn, CancelWithoutABurnDoesNothing)
     EXPECT_FALSE(page.succeeded);
     EXPECT_EQ(page.failure, S_OK);
 }
+
+namespace {
+
+// The calls of the print job in the simulated drive's call log, in the order made.
+std::vector<std::string> JobCalls(const std::wstring& log)
+{
+    std::vector<std::string> calls;
+    HANDLE file = CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return calls;
+    std::string text(GetFileSize(file, nullptr), '\0');
+    DWORD done = 0;
+    ReadFile(file, &text[0], static_cast<DWORD>(text.size()), &done, nullptr);
+    CloseHandle(file);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        for (const char* job : {"E OpenJob", "E JobOptions", "E SetCallback", "E PrintLabel", "E FinishPrint"})
+            if (line.rfind(job, 0) == 0)
+                calls.push_back(line.substr(2));
+        at = end + 2;
+    }
+    return calls;
+}
+
+} // namespace
+
+TEST_F(Burn, PrintCallsKeepTheirOrderAndAFailedPrintStillFinishesItsJob)
+{
+    const std::string print = "PrintLabel mode=0 quality=1 override=1";
+    const struct {
+        const char* line;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"", {"OpenJob", "JobOptions", "SetCallback", print, "FinishPrint"}},
+        {"PrintError=0xC0040250\r\n", {"OpenJob", "JobOptions", "SetCallback", print, "FinishPrint"}},
+        {"OpenJobError=0xC0040252\r\n", {"OpenJob"}},
+        {"OptionsError=0x80004005\r\n", {"OpenJob", "JobOptions", "FinishPrint"}},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        const std::wstring log = m_folder.File(L"calls" + std::to_wstring(++run) + L".log");
+        UseSettings(TwoDrives(BurnFolderLine() + "CallLog=" + qytest::ToUtf8(log) + "\r\n" + c.line));
+        CLightScribeManager manager;
+        UseQuadrantLabel(manager);
+        RecordingPage page;
+        RunBurn(manager, page, 1);
+        EXPECT_EQ(JobCalls(log), c.calls) << c.line;
+    }
+}

@@ -106,15 +106,7 @@ std::wstring ResString(UINT id)
 
 void Pump(DWORD ms)
 {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    } while (GetTickCount() - start < ms);
+    qytest::PumpMessages(ms);
 }
 
 FrameHarness::FrameHarness(const CRuntimeClass* const* views)

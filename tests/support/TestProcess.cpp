@@ -144,6 +144,19 @@ TempFolder::~TempFolder()
         RemoveTree(m_path);
 }
 
+void PumpMessages(DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    } while (GetTickCount64() < end);
+}
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs)
 {
     const ULONGLONG end = GetTickCount64() + timeoutMs;

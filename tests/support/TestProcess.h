@@ -32,6 +32,9 @@ private:
     std::wstring m_path;
 };
 
+// Dispatches this thread's messages for the time given.
+void PumpMessages(DWORD ms);
+
 // Polls the condition every stepMs until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs = 20);
 

@@ -1,0 +1,617 @@
+// The LightScribe print dialog as a user meets it: the options page, the disc check behind the
+// wait panel, a burn with its progress and its result page, failures, cancelling, and the
+// application's burning flag and screen saver while the disc burns.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "framework/WinApp.h"
+#include "lightscribe/LsFixture.h"
+#include "output/LightScribePrintDlg.h"
+#include "project/QuilloryDoc.h"
+#include "project/SystemHelpers.h"
+#include "shell/QuilloryApp.h"
+#include "uikit/ErrorMessageDlg.h"
+#include "uikit/SkinEnvironment.h"
+
+namespace {
+
+const wchar_t kDialogTitle[] = L"Burn LightScribe Label";
+
+HMODULE ResourceLibrary()
+{
+    static HMODULE module = LoadLibraryW((qytest::ProgramFolder() + L"ENUQYRes.dll").c_str());
+    return module;
+}
+
+std::wstring Res(UINT id)
+{
+    return LoadResString(id, ResourceLibrary());
+}
+
+// A dialog or box of this process whose caption holds the text (exact: equals it).
+HWND WaitForDialog(const std::wstring& caption, bool exact = false, DWORD timeoutMs = 15000)
+{
+    qytest::WindowQuery query;
+    query.title = caption;
+    query.exactTitle = exact;
+    query.className = L"#32770";
+    query.processId = GetCurrentProcessId();
+    return qytest::WaitForWindow(query, timeoutMs);
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM lp)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, 0xFFFF) &&
+        qytest::WindowClass(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(lp) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A message box of this process (it has the box's text control), with its text set.
+HWND WaitForMessageBox(DWORD timeoutMs = 10000)
+{
+    HWND box = nullptr;
+    qytest::WaitUntil(
+        [&] {
+            box = nullptr;
+            EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
+            return box && !qytest::WindowText(GetDlgItem(box, 0xFFFF)).empty();
+        },
+        timeoutMs);
+    return box;
+}
+
+// Answers the next message box with the button; its text, or nothing when no box came.
+std::optional<std::wstring> AnswerMessageBox(int button)
+{
+    HWND box = WaitForMessageBox();
+    if (!box)
+        return std::nullopt;
+    const std::wstring text = qytest::WindowText(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, button, 0);
+    qytest::WaitForWindowGone(box, 5000);
+    return text;
+}
+
+void Click(HWND dialog, int id)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+bool Visible(HWND dialog, int id)
+{
+    return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
+}
+
+bool Enabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+std::wstring Text(HWND dialog, int id)
+{
+    return qytest::WindowText(GetDlgItem(dialog, id));
+}
+
+int BarPos(HWND page, int id)
+{
+    return static_cast<int>(SendMessageW(GetDlgItem(page, id), PBM_GETPOS, 0, 0));
+}
+
+std::string ReadText(const std::wstring& path)
+{
+    std::ifstream in(qytest::ToUnixPath(path), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of the call log that appear in order, each after the one before.
+bool HasInOrder(const std::string& log, const std::vector<std::string>& lines, std::string* missing)
+{
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = log.find(line + "\r\n", at);
+        if (found == std::string::npos) {
+            *missing = line;
+            return false;
+        }
+        at = found + line.size();
+    }
+    return true;
+}
+
+// Two plain drives for the LabelFlash driver, E and F, which also carry the LightScribe drives.
+std::string ZarnDrives(const std::string& extraForE = "")
+{
+    return "[Zarn]\r\n[DriveE]\r\nLetter=E\r\nLabelFlash=0\r\n" + extraForE + "[DriveF]\r\nLetter=F\r\nLabelFlash=0\r\n";
+}
+
+} // namespace
+
+class LsDialogTest : public LightScribeTest {
+protected:
+    void SetUp() override
+    {
+        LightScribeTest::SetUp();
+        ASSERT_NE(ResourceLibrary(), nullptr);
+        SetResourceHandle(ResourceLibrary());
+        SetResourceModule(ResourceLibrary());
+        SetUiMetrics(1.0, 1.0, 1);
+        m_saverBefore = GetScreenSaverActive();
+        SetScreenSaverActive(TRUE);
+        m_owner.CreateEx(0, CWnd::DefaultClassName(), L"Print view", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        m_app.reset();
+        SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
+        SetScreenSaverActive(m_saverBefore);
+        m_owner.DestroyWindow();
+        LightScribeTest::TearDown();
+    }
+
+    // Settings of both simulated drivers, then the application, its document and the label as
+    // the print view leaves them before it opens the dialog.
+    void Prepare(const std::string& lightScribeExtra, const std::string& zarn = ZarnDrives(), BOOL dualCombo = FALSE)
+    {
+        m_log = m_folder.File(L"calls.log");
+        UseSettings(TwoDrives(BurnFolderLine() + "CallLog=" + qytest::ToUtf8(m_log) + "\r\n" + lightScribeExtra));
+        const std::wstring zarnFile = m_folder.File(L"Zarn" + std::to_wstring(++m_zarnFiles) + L".ini");
+        WriteBytes(zarnFile, std::vector<BYTE>(zarn.begin(), zarn.end()));
+        SetEnvironmentVariableW(L"ZARN_SETTINGS", zarnFile.c_str());
+        m_app = std::make_unique<CQuilloryApp>();
+        FeatureValues features;
+        features.dualLsDriveComboBox = dualCombo;
+        m_app->SetFeatures(features);
+        m_doc = std::make_unique<CQuilloryDoc>();
+        m_manager = m_doc->GetLightScribeManager();
+        int count = 0;
+        ASSERT_EQ(m_manager->EnumDrives(&count), S_OK);
+        ASSERT_EQ(count, 2);
+        ASSERT_TRUE(m_manager->SelectDrive(0));
+        FillQuadrants(m_label, 64);
+        m_manager->GetSession()->SetLabelBitmap(&m_label);
+        m_manager->GetSession()->SetOwner(&m_owner);
+        // The document read the last run's print settings from the registry.
+        m_doc->m_nLsPrintQuality = 1;
+        m_doc->m_nLsLabelMode = 0;
+    }
+
+    // Runs the dialog modally; the script drives it from a second thread once it shows, and
+    // whatever it leaves open is cancelled.
+    INT_PTR Run(const std::function<void(HWND)>& script)
+    {
+        CLightScribePrintDlg dialog;
+        dialog.SetManager(m_manager, m_doc.get());
+        m_dialog = &dialog;
+        std::thread driver([&] {
+            HWND window = WaitForDialog(kDialogTitle, true);
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return;
+            script(window);
+            // Whatever the script left open goes: boxes answered, the burn cancelled.
+            qytest::WaitUntil(
+                [&] {
+                    if (!IsWindow(window))
+                        return true;
+                    for (HWND other : qytest::FindTopWindows({L"", L"#32770", GetCurrentProcessId()}))
+                        if (other != window)
+                            PostMessageW(other, WM_COMMAND, GetDlgItem(other, 0xFFFF) ? IDYES : IDOK, 0);
+                    Click(window, IDCANCEL);
+                    return false;
+                },
+                30000, 300);
+        });
+        const INT_PTR result = dialog.DoModal();
+        driver.join();
+        m_dialog = nullptr;
+        return result;
+    }
+
+    int ActivePage() const { return m_dialog ? m_dialog->GetActiveIndex() : -2; }
+    HWND PageWindow() const
+    {
+        CScaledDialog* page = m_dialog ? m_dialog->GetActivePage() : nullptr;
+        return page ? page->m_hWnd : nullptr;
+    }
+    bool WaitForPage(int index, DWORD timeoutMs = 15000)
+    {
+        return qytest::WaitUntil([&] { return ActivePage() == index && PageWindow(); }, timeoutMs);
+    }
+    std::string CallLog() const { return ReadText(m_log); }
+    void ExpectCallsInOrder(const std::vector<std::string>& lines) const
+    {
+        std::string missing;
+        const std::string log = CallLog();
+        EXPECT_TRUE(HasInOrder(log, lines, &missing)) << missing << "\n" << log;
+    }
+
+    std::unique_ptr<CQuilloryApp> m_app;
+    std::unique_ptr<CQuilloryDoc> m_doc;
+    CLightScribeManager* m_manager = nullptr;
+    CLightScribePrintDlg* m_dialog = nullptr;
+    CDib m_label;
+    CWnd m_owner;
+    std::wstring m_log;
+    int m_zarnFiles = 0;
+    BOOL m_saverBefore = FALSE;
+};
+
+TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
+{
+    Prepare("Steps=20\r\nStepDelay=15\r\nMediaDelay=60\r\n");
+    m_doc->m_nLsPrintQuality = 2;
+    m_doc->m_nLsLabelMode = 1;
+    std::atomic<bool> waitPanelSeen{false}, burningSeen{false}, saverOffSeen{false};
+    const INT_PTR result = Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        HWND options = PageWindow();
+        EXPECT_EQ(SendMessageW(GetDlgItem(options, IDC_LS_QUALITY_COMBO), CB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(SendMessageW(GetDlgItem(options, IDC_LS_QUALITY_COMBO), CB_GETCURSEL, 0, 0), 2);
+        EXPECT_EQ(Text(dialog, IDC_LS_DRIVE_TEXT), L"E:\\ Lumen DVD LS-1");
+        EXPECT_TRUE(Visible(dialog, IDC_LS_DRIVE_TEXT));
+        EXPECT_FALSE(Visible(options, IDC_LS_DRIVE_COMBO));
+        EXPECT_EQ(Text(dialog, kIdWizardBack), Res(IDS_LS_PREVIEW));
+        EXPECT_EQ(Text(dialog, kIdWizardNext), Res(31303));
+
+        Click(dialog, kIdWizardNext);
+        HWND panel = WaitForDialog(L"LightScribe", true, 5000);
+        waitPanelSeen = panel != nullptr;
+        ASSERT_TRUE(WaitForPage(1));
+        HWND progress = PageWindow();
+        // Until the success page is offered, look at the burn as it goes.
+        ASSERT_TRUE(qytest::WaitUntil(
+            [&] {
+                if (m_manager->GetJobState() == kLsJobPrinting) {
+                    burningSeen = burningSeen || m_app->IsBurning();
+                    saverOffSeen = saverOffSeen || !GetScreenSaverActive();
+                }
+                return Visible(dialog, kIdWizardNext);
+            },
+            20000));
+        EXPECT_EQ(BarPos(progress, IDC_LS_STAGE1_BAR), 100);
+        EXPECT_EQ(BarPos(progress, IDC_LS_STAGE2_BAR), 100);
+        EXPECT_EQ(Text(progress, IDC_LS_STAGE1_TIME), L"0:00:00");
+        EXPECT_EQ(Text(progress, IDC_LS_STAGE2_TIME), L" 0:00:00");
+        EXPECT_FALSE(Enabled(dialog, IDCANCEL));
+        EXPECT_EQ(m_manager->GetJobState(), kLsJobEnded);
+        EXPECT_EQ(m_manager->GetOverride(), 0);
+
+        Click(dialog, kIdWizardNext);
+        ASSERT_TRUE(WaitForPage(2));
+        EXPECT_EQ(PageWindow(), m_dialog->GetDonePage().m_hWnd);
+        EXPECT_NE(GetDlgItem(PageWindow(), IDC_LS_PICTURE), nullptr);
+        EXPECT_TRUE(Visible(dialog, kIdWizardFinish));
+        // Another disc: back to the options.
+        Click(dialog, kIdWizardNext);
+        ASSERT_TRUE(WaitForPage(0));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(waitPanelSeen);
+    EXPECT_TRUE(burningSeen);
+    EXPECT_TRUE(saverOffSeen);
+    EXPECT_FALSE(m_app->IsBurning());
+    EXPECT_TRUE(GetScreenSaverActive());
+
+    const std::vector<std::wstring> burnt = FilesIn(BurnFolder(), L"*.bmp");
+    ASSERT_EQ(burnt.size(), 1u);
+    CDib picture;
+    ASSERT_NO_THROW(picture.Load(burnt[0].c_str()));
+    ASSERT_EQ(picture.GetWidth(), 64);
+    EXPECT_EQ(DibPixel(picture, 5, 5), (Rgb{255, 0, 0}));
+    EXPECT_EQ(DibPixel(picture, 58, 5), (Rgb{0, 255, 0}));
+    EXPECT_EQ(DibPixel(picture, 5, 58), (Rgb{0, 0, 255}));
+    EXPECT_EQ(DibPixel(picture, 58, 58), (Rgb{255, 255, 255}));
+
+    ExpectCallsInOrder({"E BeginAccess", "E GetMediaInfo 0", "E EndAccess", "E BeginAccess", "E BeginPrint",
+                            "E OpenJob", "E JobOptions", "E SetCallback", "E PrintLabel mode=1 quality=2 override=0",
+                            "E FinishPrint", "E EndPrint", "E EndAttempt", "E EndAccess"});
+}
+
+TEST_F(LsDialogTest, FailedBurnShowsItsCodeAndClosesTheDialog)
+{
+    Prepare("Steps=20\r\nStepDelay=20\r\nPrintError=0xC0040250\r\nFailAtPercent=50\r\n");
+    std::wstring errorCaption;
+    bool failedPageShown = false;
+    const INT_PTR result = Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        Click(dialog, kIdWizardNext);
+        ASSERT_TRUE(WaitForPage(1));
+        HWND error = WaitForDialog(L"#0xC0040250", false, 20000);
+        ASSERT_NE(error, nullptr);
+        errorCaption = qytest::WindowText(error);
+        EXPECT_EQ(m_manager->GetJobState(), kLsJobEnded);
+        // Next while the code is shown leads to the failure page.
+        Click(dialog, kIdWizardNext);
+        failedPageShown = WaitForPage(3) && PageWindow() == m_dialog->GetFailedPage().m_hWnd;
+        PostMessageW(error, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(qytest::WaitForWindowGone(dialog, 10000));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(errorCaption, Res(IDS_ERROR_CAPTION_TITLE) + L" - #0xC0040250");
+    EXPECT_TRUE(failedPageShown);
+    EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
+    EXPECT_FALSE(m_app->IsBurning());
+    EXPECT_TRUE(GetScreenSaverActive());
+    ExpectCallsInOrder({"E PrintLabel mode=0 quality=1 override=0", "E FinishPrint", "E EndPrint",
+                                       "E EndAttempt", "E EndAccess"});
+}
+
+TEST_F(LsDialogTest, CancelAsksWhileBurningAndNoKeepsTheBurnGoing)
+{
+    Prepare("Steps=60\r\nStepDelay=25\r\n");
+    std::wstring question;
+    bool keptGoing = false;
+    std::wstring errorCaption;
+    const INT_PTR result = Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        Click(dialog, kIdWizardNext);
+        ASSERT_TRUE(WaitForPage(1));
+        HWND progress = PageWindow();
+        ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > 0; }, 10000));
+        Click(dialog, IDCANCEL);
+        const auto asked = AnswerMessageBox(IDNO);
+        ASSERT_TRUE(asked);
+        question = *asked;
+        const int before = BarPos(progress, IDC_LS_STAGE1_BAR);
+        keptGoing = qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > before; }, 5000) &&
+                    IsWindow(dialog) && Enabled(dialog, IDCANCEL);
+        Click(dialog, IDCANCEL);
+        ASSERT_TRUE(AnswerMessageBox(IDYES));
+        EXPECT_TRUE(qytest::WaitUntil([&] { return !Enabled(dialog, IDCANCEL); }, 5000));
+        HWND error = WaitForDialog(L"#0x80004004", false, 15000);
+        ASSERT_NE(error, nullptr);
+        errorCaption = qytest::WindowText(error);
+        PostMessageW(error, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(qytest::WaitForWindowGone(dialog, 10000));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(question, Res(IDS_LS_CANCEL_ASK));
+    EXPECT_TRUE(keptGoing);
+    EXPECT_FALSE(errorCaption.empty());
+    EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
+    EXPECT_FALSE(m_app->IsBurning());
+}
+
+TEST_F(LsDialogTest, DiscCheckCodesKeepTheOptionsPageOrBurnOnRequest)
+{
+    const struct {
+        const char* lightScribe;
+        const char* zarn;
+        const wchar_t* caption; // of the dialog that shows the code
+        int answer;
+        bool buttonsOfUpdate;   // 1137 and Cancel shown, OK hidden
+        bool burns;
+    } cases[] = {
+        {"MediaError=0xC0040208\r\n", "", L"#0xC0040208", IDOK, false, false},
+        {"MediaError=0xC0040239\r\n", "", L"LightScribe - #0xC0040239", IDCANCEL, true, false},
+        {"MediaError=0xC004022C\r\n", "", L"LightScribe - #0xC004022C", IDCANCEL, true, false},
+        // "Burn anyway" burns with the override flag.
+        {"MediaError=0xC004022C\r\n", "", L"LightScribe - #0xC004022C", IDC_ERROR_BUTTON2, true, true},
+        // The LabelFlash driver sees media in the drive: the check is refused.
+        {"", "MediaValue=1\r\n", L"#0xC004023D", IDOK, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Prepare(c.lightScribe, ZarnDrives(c.zarn));
+        bool shown = false, layout = false, stayed = false, succeeded = false;
+        Run([&](HWND dialog) {
+            ASSERT_TRUE(WaitForPage(0));
+            Click(dialog, kIdWizardNext);
+            HWND box = WaitForDialog(c.caption, false, 10000);
+            ASSERT_NE(box, nullptr);
+            shown = true;
+            layout = Visible(box, IDC_ERROR_BUTTON1) && Visible(box, IDCANCEL) && !Visible(box, IDOK);
+            Click(box, c.answer);
+            ASSERT_TRUE(qytest::WaitForWindowGone(box, 5000));
+            if (c.burns) {
+                succeeded = WaitForPage(1) && qytest::WaitUntil([&] { return Visible(dialog, kIdWizardNext); }, 20000);
+            } else {
+                Sleep(200);
+                stayed = ActivePage() == 0 && m_manager->GetJobState() == kLsJobOptions;
+            }
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(layout, c.buttonsOfUpdate);
+        const std::string log = CallLog();
+        if (c.burns) {
+            EXPECT_TRUE(succeeded);
+            EXPECT_NE(log.find("E PrintLabel mode=0 quality=1 override=1"), std::string::npos) << log;
+            EXPECT_EQ(FilesIn(BurnFolder(), L"*.bmp").size(), 1u);
+        } else {
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(log.find("PrintLabel"), std::string::npos) << log;
+        }
+        m_doc.reset();
+        m_app.reset();
+        for (const std::wstring& file : FilesIn(BurnFolder(), L"*.bmp"))
+            DeleteFileW(file.c_str());
+        DeleteFileW(m_log.c_str());
+    }
+}
+
+TEST_F(LsDialogTest, DriveTheLabelFlashDriverCannotOpenStaysOnTheOptions)
+{
+    Prepare("", ZarnDrives("FailAttach=0x80004005\r\n"));
+    std::wstring text;
+    Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        Click(dialog, kIdWizardNext);
+        const auto shown = AnswerMessageBox(IDOK);
+        ASSERT_TRUE(shown);
+        text = *shown;
+        EXPECT_EQ(ActivePage(), 0);
+    });
+    EXPECT_EQ(text, Res(IDS_LS_DRIVE_OPEN_FAILED) + L"\r\n" + Res(IDS_LS_DRIVE_BUSY));
+    EXPECT_EQ(CallLog().find("GetMediaInfo"), std::string::npos);
+}
+
+TEST_F(LsDialogTest, DriveComboFollowsTheSettingAndChoicesReachManagerAndDocument)
+{
+    for (BOOL dual : {FALSE, TRUE}) {
+        SCOPED_TRACE(dual);
+        Prepare("", ZarnDrives(), dual);
+        m_doc->m_nLsPrintQuality = 1;
+        m_doc->SetModifiedFlag(FALSE);
+        std::vector<std::wstring> items;
+        bool modifiedBySame = true, modifiedByOther = false;
+        Run([&](HWND dialog) {
+            ASSERT_TRUE(WaitForPage(0));
+            HWND options = PageWindow();
+            HWND drives = GetDlgItem(options, IDC_LS_DRIVE_COMBO);
+            HWND quality = GetDlgItem(options, IDC_LS_QUALITY_COMBO);
+            EXPECT_EQ(Visible(dialog, IDC_LS_DRIVE_TEXT), !dual);
+            EXPECT_EQ(Visible(options, IDC_LS_DRIVE_COMBO), !!dual);
+            EXPECT_EQ(Visible(options, IDC_LS_DRIVE_CAPTION), !!dual);
+            const int count = static_cast<int>(SendMessageW(drives, CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                wchar_t text[64] = {};
+                SendMessageW(drives, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                items.push_back(text);
+            }
+            if (dual) {
+                EXPECT_EQ(SendMessageW(drives, CB_GETCURSEL, 0, 0), 0);
+                SendMessageW(drives, CB_SETCURSEL, 1, 0);
+                SendMessageW(options, WM_COMMAND, MAKEWPARAM(IDC_LS_DRIVE_COMBO, CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(drives));
+            }
+            // The same quality again changes nothing; another one marks the project.
+            SendMessageW(options, WM_COMMAND, MAKEWPARAM(IDC_LS_QUALITY_COMBO, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(quality));
+            modifiedBySame = m_doc->IsModified() != FALSE;
+            SendMessageW(quality, CB_SETCURSEL, 0, 0);
+            SendMessageW(options, WM_COMMAND, MAKEWPARAM(IDC_LS_QUALITY_COMBO, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(quality));
+            modifiedByOther = m_doc->IsModified() != FALSE;
+        });
+        EXPECT_FALSE(modifiedBySame);
+        EXPECT_TRUE(modifiedByOther);
+        EXPECT_EQ(m_doc->m_nLsPrintQuality, 0);
+        char letter = 0;
+        const int drive = m_manager->GetCurrentDrive(&letter);
+        if (dual) {
+            EXPECT_EQ(items, (std::vector<std::wstring>{L"E:\\ Lumen DVD LS-1", L"F:\\ Lumen DVD LS-2"}));
+            EXPECT_EQ(drive, 1);
+            EXPECT_EQ(letter, 'F');
+        } else {
+            EXPECT_TRUE(items.empty());
+            EXPECT_EQ(drive, 0);
+            EXPECT_EQ(letter, 'E');
+        }
+        m_doc.reset();
+        m_app.reset();
+    }
+}
+
+TEST_F(LsDialogTest, PreviewChecksTheDiscAndShowsTheRenderedLabel)
+{
+    Prepare("MediaDelay=60\r\n");
+    bool panel = false, preview = false;
+    Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        Click(dialog, kIdWizardBack);
+        panel = WaitForDialog(L"LightScribe", true, 5000) != nullptr;
+        HWND window = WaitForDialog(L"LightScribe Label Preview", true, 10000);
+        ASSERT_NE(window, nullptr);
+        preview = true;
+        Click(window, 232);
+        ASSERT_TRUE(qytest::WaitForWindowGone(window, 5000));
+        EXPECT_EQ(ActivePage(), 0);
+    });
+    EXPECT_TRUE(panel);
+    EXPECT_TRUE(preview);
+    ExpectCallsInOrder({"E GetMediaInfo 0", "E EndAccess", "E RenderPreview", "E FinishPreview"});
+    EXPECT_EQ(m_manager->GetSession()->GetPreviewParameters()[3], 0);
+}
+
+TEST_F(LsDialogTest, PreviewOfADriveTheLabelFlashDriverHoldsAsksFirst)
+{
+    Prepare("", ZarnDrives("Status=2\r\n"));
+    std::wstring okText;
+    bool preview = false;
+    Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        Click(dialog, kIdWizardBack);
+        HWND box = WaitForDialog(L"#0xC0041012", false, 10000);
+        ASSERT_NE(box, nullptr);
+        okText = Text(box, IDOK);
+        Click(box, IDOK);
+        HWND window = WaitForDialog(L"LightScribe Label Preview", true, 10000);
+        ASSERT_NE(window, nullptr);
+        preview = true;
+        Click(window, 232);
+        ASSERT_TRUE(qytest::WaitForWindowGone(window, 5000));
+    });
+    EXPECT_EQ(okText, Res(IDS_LS_PREVIEW));
+    EXPECT_TRUE(preview);
+    // No disc check: the drive is taken as it is, and the preview says so.
+    EXPECT_EQ(CallLog().find("GetMediaInfo 0"), std::string::npos);
+    EXPECT_EQ(m_manager->GetSession()->GetPreviewParameters()[3], 1);
+}
+
+TEST(LsProgressTime, HoursMinutesAndSecondsWithASpaceBelowTenHours)
+{
+    const struct {
+        int seconds;
+        const wchar_t* text;
+    } cases[] = {{0, L" 0:00:00"}, {59, L" 0:00:59"}, {3661, L" 1:01:01"}, {35999, L" 9:59:59"}, {36000, L"10:00:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CLightScribeProgressPage::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+namespace {
+
+HWND FocusOf(DWORD thread)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+} // namespace
+
+TEST_F(LsDialogTest, TabGoesRoundBetweenTheOptionsAndTheDialogsButtons)
+{
+    Prepare("");
+    const DWORD ui = GetCurrentThreadId();
+    struct Step {
+        int from;       // control of the dialog (or, negative, of the options page)
+        const char* keys;
+        int to;
+        bool reached = false;
+    };
+    std::vector<Step> steps = {{IDCANCEL, "Tab", -IDC_LS_QUALITY_COMBO},
+                               {-IDC_LS_HELP, "Tab", kIdWizardBack},
+                               {kIdWizardBack, "shift+Tab", -IDC_LS_HELP},
+                               {-IDC_LS_QUALITY_COMBO, "shift+Tab", IDCANCEL}};
+    Run([&](HWND dialog) {
+        ASSERT_TRUE(WaitForPage(0));
+        HWND options = PageWindow();
+        auto control = [&](int id) { return id < 0 ? GetDlgItem(options, -id) : GetDlgItem(dialog, id); };
+        SetForegroundWindow(dialog);
+        for (Step& step : steps) {
+            SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(step.from)), TRUE);
+            if (!qytest::WaitUntil([&] { return FocusOf(ui) == control(step.from); }, 2000))
+                continue;
+            qytest::PressKeys(step.keys);
+            step.reached = qytest::WaitUntil([&] { return FocusOf(ui) == control(step.to); }, 3000);
+        }
+    });
+    for (const Step& step : steps)
+        EXPECT_TRUE(step.reached) << step.from << " " << step.keys;
+}
