@@ -2,7 +2,6 @@
 #include "PrintViewFixture.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "project/QuilloryDoc.h"
@@ -39,12 +38,7 @@ class LabelFlashPrintTest : public PrintViewTest {
 protected:
     void UseDrives(const char* settings)
     {
-        const std::wstring path = m_folder.File(L"Zarn.ini");
-        FILE* file = _wfopen(path.c_str(), L"wb");
-        ASSERT_NE(file, nullptr);
-        fputs(settings, file);
-        fclose(file);
-        SetEnvironmentVariableW(L"ZARN_SETTINGS", path.c_str());
+        UseSettingsFile(L"ZARN_SETTINGS", L"Zarn.ini", settings);
         CLabelFlashDriver& driver = m_harness->App().m_labelFlashDriver;
         ASSERT_EQ(S_OK, driver.Open());
         ASSERT_EQ(S_OK, driver.EnumDrives());

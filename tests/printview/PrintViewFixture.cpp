@@ -2,6 +2,7 @@
 
 #include "project/QuilloryDoc.h"
 #include "shell/PlaceholderStepViews.h"
+#include "support/TestFiles.h"
 
 namespace printview {
 
@@ -68,7 +69,8 @@ void PrintViewTest::TearDown()
     }
     m_harness.reset();
     m_printer.Remove();
-    SetEnvironmentVariableW(L"ZARN_SETTINGS", nullptr);
+    for (const std::wstring& variable : m_variables)
+        SetEnvironmentVariableW(variable.c_str(), nullptr);
 }
 
 void PrintViewTest::EnterPrintStep()
@@ -148,6 +150,14 @@ std::vector<std::wstring> PrintViewTest::PressPrint(int boxes)
     answerer.Finish();
     Pump(100);
     return answerer.Texts();
+}
+
+void PrintViewTest::UseSettingsFile(const wchar_t* variable, const wchar_t* fileName, const char* text)
+{
+    const std::wstring path = m_folder.File(fileName);
+    qytest::WriteFileBytes(path, text);
+    SetEnvironmentVariableW(variable, path.c_str());
+    m_variables.push_back(variable);
 }
 
 qytest::TestImage PrintViewTest::CaptureView()

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,9 @@ protected:
     // Print of the bottom bar; the confirmation and the outcome are answered with OK. The texts
     // of the boxes shown.
     std::vector<std::wstring> PressPrint(int boxes = 2);
+    // Writes a settings file of a simulated driver into the test folder and names it in the
+    // environment variable the driver reads; the variable goes at the end of the test.
+    void UseSettingsFile(const wchar_t* variable, const wchar_t* fileName, const char* text);
     // The view's client area as on the screen.
     qytest::TestImage CaptureView();
     std::wstring PdfPath() const { return m_printer.PdfPath(); }
@@ -58,6 +62,7 @@ protected:
     std::unique_ptr<FrameHarness> m_harness;
     CQuilloryMainFrm* m_frame = nullptr;
     CQuilloryDoc* m_doc = nullptr;
+    std::vector<std::wstring> m_variables;
 };
 
 } // namespace printview

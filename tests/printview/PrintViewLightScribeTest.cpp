@@ -3,7 +3,6 @@
 #include "PrintViewFixture.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -29,18 +28,12 @@ protected:
         auto reg = reinterpret_cast<RegisterFn>(GetProcAddress(m_server, "DllRegisterServer"));
         ASSERT_NE(reg, nullptr);
         ASSERT_EQ(S_OK, reg());
-        const std::wstring settings = m_folder.File(L"LsManager.ini");
-        FILE* file = _wfopen(settings.c_str(), L"wb");
-        ASSERT_NE(file, nullptr);
-        fputs(kTwoDrives, file);
-        fclose(file);
-        SetEnvironmentVariableW(L"LSPRINTMANAGER_SETTINGS", settings.c_str());
+        UseSettingsFile(L"LSPRINTMANAGER_SETTINGS", L"LsManager.ini", kTwoDrives);
         PrintViewTest::SetUp();
     }
     void TearDown() override
     {
         PrintViewTest::TearDown();
-        SetEnvironmentVariableW(L"LSPRINTMANAGER_SETTINGS", nullptr);
         if (m_server) {
             if (auto unreg = reinterpret_cast<RegisterFn>(GetProcAddress(m_server, "DllUnregisterServer")))
                 unreg();
