@@ -222,6 +222,7 @@ TEST_F(PrintViewTest, PrintingPutsTheLabelIntoTheChosenSlotOfThePage)
     ASSERT_EQ(1, m_doc->m_PaperSheet.GetCurrentSlot());
     RECT slot = {};
     m_doc->m_PaperSheet.GetSlotRect(&slot, 1);
+    SetWindowTextW(Control(IDC_PRINT_COPIES), L"2");
 
     const std::vector<std::wstring> boxes = PressPrint();
     ASSERT_EQ(2u, boxes.size());
@@ -232,17 +233,19 @@ TEST_F(PrintViewTest, PrintingPutsTheLabelIntoTheChosenSlotOfThePage)
     qytest::TempFolder pages;
     std::vector<std::wstring> pngs;
     ASSERT_TRUE(qytest::PdfToPng(PdfPath(), 20, pages.File(L"p"), &pngs));
-    EXPECT_EQ(1u, pngs.size());
+    // One page per copy, each with the disc of the paper's label centred on its slot.
+    ASSERT_EQ(2u, pngs.size());
     constexpr int dpi = 100;
-    qytest::TestImage page;
-    ASSERT_TRUE(qytest::LoadPdfPage(PdfPath(), 1, dpi, page));
-    const RECT disc = page.BoundsOf(kLabelColour, 48);
-    ASSERT_FALSE(IsRectEmpty(&disc));
     const double mm = 25.4 / dpi;
-    // The disc of the paper's label, centred on its slot.
-    EXPECT_NEAR((slot.right - slot.left) / 100.0, (disc.right - disc.left) * mm, 1.5);
-    EXPECT_NEAR((slot.left + slot.right) / 200.0, CentreOf(disc).x * mm, 1.5);
-    EXPECT_NEAR((slot.top + slot.bottom) / 200.0, CentreOf(disc).y * mm, 1.5);
+    for (int number = 1; number <= 2; ++number) {
+        qytest::TestImage page;
+        ASSERT_TRUE(qytest::LoadPdfPage(PdfPath(), number, dpi, page));
+        const RECT disc = page.BoundsOf(kLabelColour, 48);
+        ASSERT_FALSE(IsRectEmpty(&disc)) << "page " << number;
+        EXPECT_NEAR((slot.right - slot.left) / 100.0, (disc.right - disc.left) * mm, 1.5);
+        EXPECT_NEAR((slot.left + slot.right) / 200.0, CentreOf(disc).x * mm, 1.5);
+        EXPECT_NEAR((slot.top + slot.bottom) / 200.0, CentreOf(disc).y * mm, 1.5);
+    }
 
     // The printer's settings are kept for the next print until another printer is chosen.
     EXPECT_FALSE(View()->GetPrintJob()->GetDevMode().empty());
