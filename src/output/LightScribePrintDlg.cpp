@@ -10,6 +10,13 @@
 
 IMPLEMENT_DYNAMIC(CLightScribePrintDlg, CPageDialog)
 
+namespace {
+
+// A cancelled burn ends at the print manager's next abort query.
+constexpr DWORD kStopBurnWaitMs = 10000;
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CLightScribePrintDlg, CPageDialog)
     ON_MESSAGE(WM_LS_MEDIACHECK_DONE, &CLightScribePrintDlg::OnMediaCheckDone)
     ON_MESSAGE(WM_SHOWWINDOW, &CLightScribePrintDlg::OnShowWindowMsg)
@@ -101,6 +108,20 @@ bool CLightScribePrintDlg::OnMoveMsg(WPARAM wp, LPARAM lp, LRESULT& result)
 
 bool CLightScribePrintDlg::OnDestroyDlg(WPARAM wp, LPARAM lp, LRESULT& result)
 {
+    // Ended from outside while the disc burns (the print view does so when the drive goes):
+    // the burn stops with the dialog, and the screen saver and power settings come back.
+    if (m_pManager && m_pManager->GetJobState() == kLsJobPrinting) {
+        m_pManager->RequestCancel();
+        m_pManager->WaitForPrintThread(kStopBurnWaitMs);
+        m_pManager->SetJobState(kLsJobEnded);
+        m_pManager->SetOverride(0);
+        m_pManager->EndPrint(FALSE);
+        m_pManager->EndAttempt(FALSE);
+        m_pManager->EndAccess(FALSE);
+        CloseLabelFlashDrive();
+        m_pManager->StopPrintThread();
+        m_pManager->EndBurnPower();
+    }
     if (CQuilloryApp* app = GetQuilloryApp())
         app->SetFlags(0, kAppFlagBurning);
     return CPageDialog::OnDestroyMsg(wp, lp, result);

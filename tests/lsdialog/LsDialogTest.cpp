@@ -193,9 +193,10 @@ protected:
 
     // Runs the dialog modally; the script drives it from a second thread once it shows, and
     // whatever it leaves open is cancelled.
-    INT_PTR Run(const std::function<void(HWND)>& script)
+    INT_PTR Run(const std::function<void(HWND)>& script, CLightScribePrintDlg* custom = nullptr)
     {
-        CLightScribePrintDlg dialog;
+        CLightScribePrintDlg plain;
+        CLightScribePrintDlg& dialog = custom ? *custom : plain;
         dialog.SetManager(m_manager, m_doc.get());
         m_dialog = &dialog;
         std::thread driver([&] {
@@ -297,9 +298,12 @@ TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
         EXPECT_EQ(PageWindow(), m_dialog->GetDonePage().m_hWnd);
         EXPECT_NE(GetDlgItem(PageWindow(), IDC_LS_PICTURE), nullptr);
         EXPECT_TRUE(Visible(dialog, kIdWizardFinish));
-        // Another disc: back to the options.
+        // Another disc: back to the options, and a second burn.
         Click(dialog, kIdWizardNext);
         ASSERT_TRUE(WaitForPage(0));
+        Click(dialog, kIdWizardNext);
+        ASSERT_TRUE(WaitForPage(1));
+        EXPECT_TRUE(qytest::WaitUntil([&] { return Visible(dialog, kIdWizardNext); }, 20000));
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(waitPanelSeen);
@@ -309,9 +313,9 @@ TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
     EXPECT_TRUE(GetScreenSaverActive());
 
     const std::vector<std::wstring> burnt = FilesIn(BurnFolder(), L"*.bmp");
-    ASSERT_EQ(burnt.size(), 1u);
+    ASSERT_EQ(burnt.size(), 2u);
     CDib picture;
-    ASSERT_NO_THROW(picture.Load(burnt[0].c_str()));
+    ASSERT_NO_THROW(picture.Load(burnt[1].c_str()));
     ASSERT_EQ(picture.GetWidth(), 64);
     EXPECT_EQ(DibPixel(picture, 5, 5), (Rgb{255, 0, 0}));
     EXPECT_EQ(DibPixel(picture, 58, 5), (Rgb{0, 255, 0}));
@@ -354,8 +358,8 @@ TEST_F(LsDialogTest, FailedBurnShowsItsCodeAndClosesTheDialog)
 
 TEST_F(LsDialogTest, CancelAsksWhileBurningAndNoKeepsTheBurnGoing)
 {
-    Prepare("Steps=60\r\nStepDelay=25\r\n");
-    std::wstring question;
+    Prepare("Steps=60\r\nStepDelay=25\r\nTimeEstimate=3600\r\n");
+    std::wstring question, remaining;
     bool keptGoing = false;
     std::wstring errorCaption;
     const INT_PTR result = Run([&](HWND dialog) {
@@ -364,6 +368,7 @@ TEST_F(LsDialogTest, CancelAsksWhileBurningAndNoKeepsTheBurnGoing)
         ASSERT_TRUE(WaitForPage(1));
         HWND progress = PageWindow();
         ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > 0; }, 10000));
+        remaining = Text(progress, IDC_LS_STAGE1_TIME);
         Click(dialog, IDCANCEL);
         const auto asked = AnswerMessageBox(IDNO);
         ASSERT_TRUE(asked);
@@ -382,6 +387,8 @@ TEST_F(LsDialogTest, CancelAsksWhileBurningAndNoKeepsTheBurnGoing)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(question, Res(IDS_LS_CANCEL_ASK));
+    // The server's hour, a few seconds into the burn, weighed with the measured time.
+    EXPECT_TRUE(remaining.rfind(L" 0:59:", 0) == 0 || remaining == L" 1:00:00") << qytest::ToUtf8(remaining);
     EXPECT_TRUE(keptGoing);
     EXPECT_FALSE(errorCaption.empty());
     EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
@@ -614,4 +621,54 @@ TEST_F(LsDialogTest, TabGoesRoundBetweenTheOptionsAndTheDialogsButtons)
     });
     for (const Step& step : steps)
         EXPECT_TRUE(step.reached) << step.from << " " << step.keys;
+}
+
+namespace {
+
+constexpr UINT WM_TEST_DRIVE_GONE = WM_APP + 77;
+
+// Ended at once, as the print view ends it when the burner drive goes away.
+class CDriveGoneDlg : public CLightScribePrintDlg {
+protected:
+    bool OnDriveGone(WPARAM, LPARAM, LRESULT& result)
+    {
+        EndDialog(IDCANCEL);
+        result = 0;
+        return true;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDriveGoneDlg, CLightScribePrintDlg)
+    ON_MESSAGE(WM_TEST_DRIVE_GONE, &CDriveGoneDlg::OnDriveGone)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(LsDialogTest, DialogEndedDuringTheBurnStopsItAndRestoresTheScreenSaver)
+{
+    Prepare("Steps=200\r\nStepDelay=25\r\n");
+    CDriveGoneDlg dialog;
+    bool burning = false;
+    const INT_PTR result = Run(
+        [&](HWND window) {
+            ASSERT_TRUE(WaitForPage(0));
+            Click(window, kIdWizardNext);
+            ASSERT_TRUE(WaitForPage(1));
+            HWND progress = PageWindow();
+            ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > 0; }, 10000));
+            burning = !GetScreenSaverActive();
+            PostMessageW(window, WM_TEST_DRIVE_GONE, 0, 0);
+            EXPECT_TRUE(qytest::WaitForWindowGone(window, 15000));
+        },
+        &dialog);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(burning);
+    EXPECT_TRUE(GetScreenSaverActive());
+    EXPECT_FALSE(m_app->IsBurning());
+    EXPECT_FALSE(m_manager->GetSession()->IsPrintThreadRunning());
+    EXPECT_EQ(m_manager->GetJobState(), kLsJobEnded);
+    EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
+    ExpectCallsInOrder({"E PrintLabel mode=0 quality=1 override=0", "E FinishPrint", "E EndPrint", "E EndAttempt",
+                        "E EndAccess"});
 }
