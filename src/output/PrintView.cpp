@@ -689,7 +689,7 @@ bool CPrintView::OnCtlColor(WPARAM wp, LPARAM lp, LRESULT& result)
 {
     HDC dc = reinterpret_cast<HDC>(wp);
     HWND control = reinterpret_cast<HWND>(lp);
-    if (control == Item(IDC_PRINT_TARGET_PAPER) || control == Item(IDC_PRINT_TARGET_DRIVE)) {
+    if (m_brPanel && (control == Item(IDC_PRINT_TARGET_PAPER) || control == Item(IDC_PRINT_TARGET_DRIVE))) {
         SetBkMode(dc, TRANSPARENT);
         result = reinterpret_cast<LRESULT>(m_brPanel.Get());
         return true;
