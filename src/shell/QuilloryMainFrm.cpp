@@ -3,6 +3,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/FrameworkIds.h"
 #include "framework/WinApp.h"
+#include "output/PrintView.h"
 #include "project/QuilloryDoc.h"
 #include "project/SystemHelpers.h"
 #include "shell/BaseStepView.h"
@@ -45,7 +46,7 @@ const StepEntry kSteps[kWizardStepCount] = {
     {kStepChooseKind, RUNTIME_CLASS(CChooseObjectView)},
     {kStepEditTracks, RUNTIME_CLASS(CEditTrackView)},
     {kStepLayout, RUNTIME_CLASS(CLayoutView)},
-    {kStepPrint, RUNTIME_CLASS(CPrintStepView)},
+    {kStepPrint, RUNTIME_CLASS(CPrintView)},
 };
 
 CQuilloryDoc* ActiveQuilloryDoc(CFrameWnd* frame)

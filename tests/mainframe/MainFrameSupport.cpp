@@ -5,6 +5,7 @@
 #include "shell/PlaceholderStepViews.h"
 #include "project/SystemHelpers.h"
 #include "shell/Resource.h"
+#include "output/PrintView.h"
 #include "views/ChooseObjectView.h"
 #include "views/EditTrackView.h"
 #include "views/LayoutView.h"
@@ -60,11 +61,11 @@ HWND FindProcessMessageBox()
     return search.found;
 }
 
-BoxAnswerer::BoxAnswerer(int button, DWORD timeoutMs) : m_button(button), m_timeout(timeoutMs)
+BoxAnswerer::BoxAnswerer(int button, DWORD timeoutMs, int count) : m_button(button), m_timeout(timeoutMs), m_count(count)
 {
     m_thread = std::thread([this] {
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < m_timeout) {
+        while (GetTickCount() - start < m_timeout && static_cast<int>(m_texts.size()) < m_count) {
             if (HWND box = FindProcessMessageBox()) {
                 // The box may be found before its text is set.
                 wchar_t text[2048] = {};
@@ -72,11 +73,15 @@ BoxAnswerer::BoxAnswerer(int button, DWORD timeoutMs) : m_button(button), m_time
                     Sleep(20);
                     GetDlgItemTextW(box, 0xFFFF, text, 2048);
                 }
-                m_text = text;
+                m_texts.push_back(text);
                 m_seen = true;
+                ++m_answered;
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(m_button, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(box, m_button)));
-                return;
+                // The next box is another one.
+                while (static_cast<int>(m_texts.size()) < m_count && IsWindow(box) && GetTickCount() - start < m_timeout)
+                    Sleep(20);
+                continue;
             }
             Sleep(30);
         }
@@ -114,7 +119,7 @@ const CRuntimeClass* const* ProgramViews()
 {
     static const CRuntimeClass* const views[kWizardStepCount] = {
         RUNTIME_CLASS(CChooseObjectView), RUNTIME_CLASS(CEditTrackView), RUNTIME_CLASS(CLayoutView),
-        RUNTIME_CLASS(CPrintStepView)};
+        RUNTIME_CLASS(CPrintView)};
     return views;
 }
 }

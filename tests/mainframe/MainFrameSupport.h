@@ -7,26 +7,34 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "project/QuilloryDoc.h"
 #include "shell/QuilloryApp.h"
 #include "shell/QuilloryMainFrm.h"
 
-// Answers the next message box of this process with a button, from a second thread, and keeps
-// its text.
+// Answers the next message boxes of this process (one unless told more) with a button, from a
+// second thread, and keeps their texts.
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(int button, DWORD timeoutMs = 8000);
+    explicit BoxAnswerer(int button, DWORD timeoutMs = 8000, int count = 1);
     ~BoxAnswerer();
     // Waits for the answering thread; TRUE when a box was seen.
     bool Finish();
-    const std::wstring& Text() const { return m_text; }
+    const std::wstring& Text() const { return m_texts.empty() ? m_none : m_texts.front(); }
+    // Every box answered, in order; read after Finish.
+    const std::vector<std::wstring>& Texts() const { return m_texts; }
+    // Boxes answered so far; may be read while the answering goes on.
+    int Answered() const { return m_answered; }
 
 private:
     int m_button;
     DWORD m_timeout;
-    std::wstring m_text;
+    int m_count;
+    std::wstring m_none;
+    std::vector<std::wstring> m_texts;
     std::atomic<bool> m_seen{false};
+    std::atomic<int> m_answered{0};
     std::thread m_thread;
 };
 
