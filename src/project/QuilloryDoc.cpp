@@ -37,6 +37,7 @@ CQuilloryDoc::CQuilloryDoc()
     InitLabelFlashDrives();
     m_nLabelKind = ChooseStartingKind();
     InitEmbeddedObjects();
+    SettleAlwaysShowLsSetting();
 
     m_szSnapshotPath[0] = L'\0';
 }

@@ -126,6 +126,7 @@ protected:
     void InitLightScribeDrive();
     void InitLabelFlashDrives();
     int ChooseStartingKind() const;
+    void SettleAlwaysShowLsSetting() const;
     void InitEmbeddedObjects();
     void InvalidateMainWindow();
     // Asks the main frame's current step view to reload (0) or store into the document (1).

@@ -73,6 +73,17 @@ int CQuilloryDoc::ChooseStartingKind() const
     return kDiscLabel;
 }
 
+void CQuilloryDoc::SettleAlwaysShowLsSetting() const
+{
+    // With a LightScribe drive at hand its button shows anyway: no offer of the software.
+    CQuilloryApp* app = GetQuilloryApp();
+    if (!app || m_LightScribe.GetCurrentDrive() < 0)
+        return;
+    FeatureValues features = app->GetFeatures();
+    features.alwaysShowLsBtn = FALSE;
+    app->SetFeatures(features);
+}
+
 BOOL CQuilloryDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())

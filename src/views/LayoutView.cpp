@@ -510,9 +510,15 @@ void CLayoutView::SelectStoredPaper()
     CQuilloryDoc* doc = GetQuilloryDoc();
     HWND combo = GetDlgItem(IDC_LAYOUT_PAPER);
     const std::wstring paper = doc->m_szPaperName;
-    LRESULT index = paper.empty() ? CB_ERR
-                                  : ::SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                   reinterpret_cast<LPARAM>(paper.c_str()));
+    // The document keeps the paper's own name; the combo shows plain papers by a friendlier one.
+    LRESULT index = CB_ERR;
+    const std::vector<std::wstring>& papers = doc->m_ContentManager.GetPapers();
+    for (size_t i = 0; i < papers.size() && index == CB_ERR; ++i)
+        if (!paper.empty() && papers[i] == paper)
+            index = static_cast<LRESULT>(i);
+    if (index == CB_ERR && !paper.empty())
+        index = ::SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(paper.c_str()));
     if (index == CB_ERR) {
         std::wstring first;
         const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, 0, 0);

@@ -676,3 +676,21 @@ TEST_F(LsDialogTest, DialogEndedDuringTheBurnStopsItAndRestoresTheScreenSaver)
     ExpectCallsInOrder({"E PrintLabel mode=0 quality=1 override=0", "E FinishPrint", "E EndPrint", "E EndAttempt",
                         "E EndAccess"});
 }
+
+// The "always show" LightScribe setting is for machines without a LightScribe drive: a new job on
+// a machine with one turns it off.
+TEST_F(LsDialogTest, ACurrentDriveTurnsTheAlwaysShownSettingOff)
+{
+    for (const bool drives : {true, false}) {
+        UseSettings(drives ? TwoDrives() : std::string("[Manager]\r\nDrives=0\r\n"));
+        SetEnvironmentVariableW(L"ZARN_SETTINGS", m_folder.File(L"none.ini").c_str());
+        m_doc.reset();
+        m_app = std::make_unique<CQuilloryApp>();
+        FeatureValues features;
+        features.alwaysShowLsBtn = TRUE;
+        m_app->SetFeatures(features);
+        m_doc = std::make_unique<CQuilloryDoc>();
+        EXPECT_EQ(drives, m_doc->m_LightScribe.GetCurrentDrive() >= 0);
+        EXPECT_EQ(drives ? FALSE : TRUE, m_app->GetFeatures().alwaysShowLsBtn) << drives;
+    }
+}
