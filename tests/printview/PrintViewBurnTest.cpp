@@ -2,6 +2,7 @@
 #include "PrintViewFixture.h"
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "project/QuilloryDoc.h"
@@ -80,6 +81,35 @@ TEST_F(LabelFlashPrintTest, PrintBurnsTheLabelOntoTheDiscOfTheDrive)
             ++onLabel;
     }
     EXPECT_GT(onLabel * 2, samples) << "grey " << grey;
+}
+
+TEST_F(LabelFlashPrintTest, PrintRunsTheBurnWizardOnTheOpenedDrive)
+{
+    UseDrives(kOneDrive);
+    m_doc->m_nLabelKind = kLabelFlashDisc;
+    EnterPrintStep();
+    BurningPrintView::s_bRealWizard = true;
+    CLabelFlashDriver& driver = m_harness->App().m_labelFlashDriver;
+    bool wizardShown = false;
+    int openedWhileShown = -1;
+    std::thread user([&] {
+        qytest::WindowQuery query;
+        query.title = L"Burn LabelFlash Disc";
+        query.className = L"#32770";
+        query.processId = GetCurrentProcessId();
+        if (HWND wizard = qytest::WaitForWindow(query, 20000)) {
+            wizardShown = true;
+            openedWhileShown = driver.GetOpenedDrive();
+            PostMessageW(wizard, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    PressPrint(0);
+    user.join();
+    EXPECT_TRUE(wizardShown);
+    EXPECT_GE(openedWhileShown, 0);
+    // Cancelled before the burn: the drive is given back and nothing was burnt.
+    EXPECT_EQ(-1, driver.GetOpenedDrive());
+    EXPECT_TRUE(BmpFiles(BurnFolder()).empty());
 }
 
 TEST_F(LabelFlashPrintTest, WithoutADriveTheUserIsToldAndNothingBurns)

@@ -10,6 +10,7 @@ IMPLEMENT_DYNCREATE(BurningPrintView, CPrintView)
 
 int BurningPrintView::s_nBurns = 0;
 HRESULT BurningPrintView::s_hrBurn = E_NOTIMPL;
+bool BurningPrintView::s_bRealWizard = false;
 
 namespace {
 
@@ -24,6 +25,10 @@ public:
 void BurningPrintView::RunBurnWizard(CLabelFlashDriver& driver)
 {
     ++s_nBurns;
+    if (s_bRealWizard) {
+        CPrintView::RunBurnWizard(driver);
+        return;
+    }
     DoneSink sink;
     // The wizard's strongest level: the burnt grey is then the label's own.
     driver.m_nLevel = 100;
@@ -58,6 +63,7 @@ void PrintViewTest::SetUp()
     m_doc->m_nOffsetX = m_doc->m_nOffsetY = 0;
     BurningPrintView::s_nBurns = 0;
     BurningPrintView::s_hrBurn = E_NOTIMPL;
+    BurningPrintView::s_bRealWizard = false;
 }
 
 void PrintViewTest::TearDown()

@@ -21,12 +21,13 @@ namespace printview {
 constexpr COLORREF kLabelColour = RGB(0x20, 0x40, 0xC0);
 
 // The print view with the burn wizard replaced by what it does on the drive: a session, the
-// media information and the print.
+// media information and the print; or, with s_bRealWizard, the program's own wizard.
 class BurningPrintView : public CPrintView {
     DECLARE_DYNCREATE(BurningPrintView)
 public:
     static int s_nBurns;
     static HRESULT s_hrBurn;
+    static bool s_bRealWizard;
 
 protected:
     void RunBurnWizard(CLabelFlashDriver& driver) override;
