@@ -633,7 +633,9 @@ TEST_F(LayoutViewTest, PaperChoiceSurvivesLeavingAndComingBack)
         LRESULT expected;
     } cases[] = {{L"Old Letter sheet", 1}, {L"Old A4 sheet", 0}, {L"Something else", 0}};
     for (const auto& c : cases) {
-        LeaveLayoutStep();
+        // Back to the tracks: leaving the print step would store its own paper choice.
+        frame->SwitchToStep(kLayoutStepIndex - 1);
+        Pump(20);
         wcscpy(doc->m_szPaperName, c.stored);
         EnterLayoutStep();
         EXPECT_EQ(c.expected, SendMessageW(combo, CB_GETCURSEL, 0, 0)) << c.stored;
