@@ -1,8 +1,10 @@
-// The error catalogue in the program folder has an English title and description for every
-// result code the program can show.
+// The error catalogues in the program folder have a title and description for every result code
+// the program can show.
 #include <gtest/gtest.h>
 
 #include "support/TestProcess.h"
+#include "output/LightScribeManager.h"
+#include "output/LightScribePages.h"
 #include "project/ContentManager.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperTemplates.h"
@@ -23,12 +25,21 @@ const HRESULT kShownCodes[] = {
     QY_E_LAYOUT_CONTENT, QY_E_LAYOUT_DECORATION, QY_E_LAYOUT_BOUNDBOX, QY_E_LAYOUT_FONT, QY_E_LAYOUT_TEXT,
     QY_E_LAYOUT_MARGIN, QY_E_LAYOUT_BOUNDARY, QY_E_LAYOUT_FIELD, QY_E_LAYOUT_INDEX, static_cast<HRESULT>(0xE0AC000E),
     static_cast<HRESULT>(0xE0AC000F), QY_E_CONTENT, static_cast<HRESULT>(0xE0AF0002), QY_E_TOO_MANY_STYLES,
+    // LightScribe: no usable drive, the LabelFlash driver holding the drive, and the print
+    // manager's media and outdated-software codes.
+    QY_E_LS_NO_DRIVE, QY_E_LS_ABORTED, QY_E_LS_PREVIEW_ONLY, QY_E_LS_OVERRIDE, static_cast<HRESULT>(0xC0040208),
+    static_cast<HRESULT>(0xC0040209), static_cast<HRESULT>(0xC0040220), static_cast<HRESULT>(0xC004023B),
+    static_cast<HRESULT>(0xC004023C), static_cast<HRESULT>(0xC0040237), static_cast<HRESULT>(0xC0040239),
+    static_cast<HRESULT>(0xC004022B), static_cast<HRESULT>(0xC004022E), static_cast<HRESULT>(0xC0040234),
+    // The LabelFlash driver's own answers.
+    static_cast<HRESULT>(0xEB020B01), static_cast<HRESULT>(0xEB020B02), static_cast<HRESULT>(0xEB020B03),
+    static_cast<HRESULT>(0xEB020B04), static_cast<HRESULT>(0xEB020B8E),
     // Standard codes passed on unchanged.
     E_FAIL, E_INVALIDARG, E_OUTOFMEMORY, E_NOTIMPL, E_POINTER, E_ABORT, E_UNEXPECTED, E_ACCESSDENIED, E_HANDLE,
-    REGDB_E_CLASSNOTREG, CO_E_NOTINITIALIZED, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND),
-    HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_DISK_FULL),
-    HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION),
-    HRESULT_FROM_WIN32(ERROR_CANCELLED), QY_E_XML_NUMBER_RANGE,
+    E_NOINTERFACE, REGDB_E_CLASSNOTREG, CLASS_E_CLASSNOTAVAILABLE, CO_E_NOTINITIALIZED,
+    HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND),
+    HRESULT_FROM_WIN32(ERROR_DISK_FULL), HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE),
+    HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), HRESULT_FROM_WIN32(ERROR_CANCELLED), QY_E_XML_NUMBER_RANGE,
 };
 
 std::wstring NodeText(CXmlDocument& document, const std::wstring& path)
@@ -47,9 +58,11 @@ std::wstring NodeText(CXmlDocument& document, const std::wstring& path)
 TEST(ErrorCatalogue, EveryShownCodeHasAnEntry)
 {
     CoInitialize(nullptr);
-    {
+    // Each language library names its own catalogue.
+    for (const wchar_t* language : {L"ENU", L"DEU"}) {
+        SCOPED_TRACE(qytest::ToUtf8(language));
         CXmlDocument catalogue;
-        std::wstring path = qytest::ProgramFolder() + L"Lexivane\\ENU\\ErrorMessage.xml";
+        std::wstring path = qytest::ProgramFolder() + L"Lexivane\\" + language + L"\\ErrorMessage.xml";
         ASSERT_EQ(0, catalogue.Load(path.c_str()));
         for (HRESULT code : kShownCodes) {
             wchar_t entry[32];
