@@ -5,10 +5,12 @@
 
 #include "engine/LabelLayout.h"
 #include "engine/TrackListItem.h"
+#include "project/SystemHelpers.h"
 #include "project/TemplateIndex.h"
 #include "project/TrackInfo.h"
 
 #include <cwchar>
+#include <string>
 
 namespace labelrender {
 
@@ -16,6 +18,38 @@ inline bool Draw(CLabelLayout& layout, HDC dc, const RECT& target)
 {
     return layout.Draw(dc, target, TRUE, TRUE) != FALSE;
 }
+
+// The program's English resource library as the source of strings while it lives, so that the
+// design reader takes the face the program takes.
+class ProgramStrings {
+public:
+    explicit ProgramStrings(const std::wstring& programFolder)
+        : m_old(GetResourceModule()),
+          m_module(LoadLibraryExW(LibraryPath(programFolder).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE))
+    {
+        if (m_module)
+            SetResourceModule(m_module);
+    }
+    ~ProgramStrings()
+    {
+        SetResourceModule(m_old);
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+    ProgramStrings(const ProgramStrings&) = delete;
+    ProgramStrings& operator=(const ProgramStrings&) = delete;
+    bool Ok() const { return m_module != nullptr; }
+
+private:
+    static std::wstring LibraryPath(std::wstring folder)
+    {
+        if (!folder.empty() && folder.back() != L'\\')
+            folder += L'\\';
+        return folder + L"ENUQYRes.dll";
+    }
+    HMODULE m_old;
+    HMODULE m_module;
+};
 
 // Design thumbnails: their size, and for each design kind the label kind drawn and the paper
 // giving the disc its size (none for rectangular labels).

@@ -29,6 +29,11 @@ int MakeDesignThumbnails(const std::wstring& root)
     TrackList tracks = labelrender::SampleTracks();
     std::set<std::wstring> done;
     int failures = 0;
+    const labelrender::ProgramStrings strings(root);
+    if (!strings.Ok()) {
+        fwprintf(stderr, L"%ls\\ENUQYRes.dll: does not load; the thumbnails need its default face\n", root.c_str());
+        return 1;
+    }
     HDC screen = GetDC(nullptr);
     std::vector<DWORD> pixels(kThumbSize * kThumbSize);
     for (const labelrender::ThumbnailKind& kind : labelrender::kThumbnailKinds) {

@@ -145,6 +145,9 @@ TEST(Designs, TheEngineBuildsAndDrawsEveryDesign)
 
 TEST(Designs, ThumbnailsShowTheDesignAsTheEngineDrawsIt)
 {
+    // Drawn with the program's strings, as the program reads its designs.
+    const labelrender::ProgramStrings strings(qytest::ProgramFolder());
+    ASSERT_TRUE(strings.Ok());
     CLayoutTemplateManager layouts;
     CPaperTemplateManager papers;
     TrackList tracks = labelrender::SampleTracks();
