@@ -26,6 +26,38 @@ public:
 
 } // namespace
 
+// Button ids of the menu bar: the popup's index above this.
+const UINT kMenuBarFirstId = 0xEE00;
+// Window id of the menu bar.
+const UINT kMenuBarId = 0xE801;
+
+CToolBar::~CToolBar()
+{
+    if (m_hMenu)
+        DestroyMenu(m_hMenu);
+}
+
+BOOL CToolBar::LoadMenuBar(HMENU menu)
+{
+    if (!m_hWnd || !menu)
+        return FALSE;
+    m_hMenu = menu;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+        TBBUTTON button = {};
+        button.idCommand = static_cast<int>(kMenuBarFirstId + i);
+        button.iBitmap = I_IMAGENONE;
+        button.fsState = TBSTATE_ENABLED;
+        button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT | BTNS_WHOLEDROPDOWN;
+        button.iString = reinterpret_cast<INT_PTR>(text);
+        SendMessage(TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    }
+    SendMessage(TB_AUTOSIZE);
+    return TRUE;
+}
+
 BOOL CToolBar::Create(CWnd* frame, const wchar_t* title, UINT id)
 {
     m_strTitle = title ? title : L"";
@@ -157,6 +189,15 @@ BOOL CCommandBars::SetMenu(const wchar_t* title, UINT menuId)
     HMENU menu = LoadMenuW(GetResourceHandle(), MAKEINTRESOURCEW(menuId));
     if (!menu)
         return FALSE;
+    if (!(m_pSite->GetStyle() & WS_CAPTION)) {
+        auto bar = std::make_unique<CToolBar>();
+        if (!bar->Create(m_pSite, m_strMenuTitle.c_str(), kMenuBarId) || !bar->LoadMenuBar(menu)) {
+            DestroyMenu(menu);
+            return FALSE;
+        }
+        m_menuBar = std::move(bar);
+        return TRUE;
+    }
     HMENU old = ::GetMenu(m_pSite->m_hWnd);
     ::SetMenu(m_pSite->m_hWnd, menu);
     if (old && old != menu)
@@ -183,14 +224,43 @@ CToolBar* CCommandBars::GetToolBar(int index) const
 int CCommandBars::RecalcLayout(int width)
 {
     int y = 0;
-    for (auto& bar : m_bars) {
+    auto place = [&](CToolBar* bar) {
         if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE))
-            continue;
+            return;
         const int height = bar->GetBarHeight();
         bar->SetWindowPos(nullptr, 0, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         y += height;
-    }
+    };
+    if (m_menuBar)
+        place(m_menuBar.get());
+    for (auto& bar : m_bars)
+        place(bar.get());
     return y;
+}
+
+BOOL CCommandBars::OnNotify(NMHDR* hdr, LRESULT* result)
+{
+    if (OnToolTipText(hdr)) {
+        *result = 0;
+        return TRUE;
+    }
+    if (m_menuBar && hdr->hwndFrom == m_menuBar->m_hWnd && hdr->code == TBN_DROPDOWN) {
+        const auto* drop = reinterpret_cast<const NMTOOLBARW*>(hdr);
+        HMENU popup = GetSubMenu(m_menuBar->m_hMenu, drop->iItem - static_cast<int>(kMenuBarFirstId));
+        RECT button = {};
+        m_menuBar->SendMessage(TB_GETRECT, drop->iItem, reinterpret_cast<LPARAM>(&button));
+        MapWindowPoints(m_menuBar->m_hWnd, nullptr, reinterpret_cast<POINT*>(&button), 2);
+        if (popup) {
+            m_menuBar->SendMessage(TB_PRESSBUTTON, drop->iItem, TRUE);
+            // The chosen command reaches the site as WM_COMMAND.
+            TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN, button.left, button.bottom, 0, m_pSite->m_hWnd,
+                           nullptr);
+            m_menuBar->SendMessage(TB_PRESSBUTTON, drop->iItem, FALSE);
+        }
+        *result = TBDDRET_DEFAULT;
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void CCommandBars::UpdateCommands(CCmdTarget* target)

@@ -13,6 +13,7 @@ constexpr UINT RT_TOOLBAR_RESOURCE = 241;
 class CToolBar : public CWnd {
     DECLARE_DYNAMIC(CToolBar)
 public:
+    ~CToolBar() override;
     BOOL Create(CWnd* frame, const wchar_t* title, UINT id);
     // Buttons of the resource; FALSE when it is missing or not a tool bar.
     BOOL LoadToolBar(UINT resourceId);
@@ -27,9 +28,13 @@ public:
     int GetBarHeight() const;
     // Asks the target for every button's state.
     void UpdateButtons(CCmdTarget* target);
+    // One drop-down button per item of the menu's top level (a menu bar in the client area).
+    BOOL LoadMenuBar(HMENU menu);
+    HMENU GetMenuBarMenu() const { return m_hMenu; }
 
 private:
     friend class CCommandBars;
+    HMENU m_hMenu = nullptr; // owned; menu bars only
     std::wstring m_strTitle;
     std::vector<std::pair<UINT, std::wstring>> m_tips;
 };
@@ -37,8 +42,11 @@ private:
 class CCommandBars {
 public:
     BOOL Create(CWnd* site);
-    // The menu resource becomes the frame's menu bar.
+    // The menu resource becomes the frame's menu bar: the window's own menu, or, for a site
+    // without a caption (its frame draws its own non-client area), a bar at the top of its client
+    // area whose buttons drop the menu's popups down.
     BOOL SetMenu(const wchar_t* title, UINT menuId);
+    CToolBar* GetMenuBar() const { return m_menuBar.get(); }
     CToolBar* Add(const wchar_t* title, UINT id);
     CToolBar* GetToolBar(int index) const;
     int GetCount() const { return static_cast<int>(m_bars.size()); }
@@ -47,9 +55,12 @@ public:
     void UpdateCommands(CCmdTarget* target);
     // The tool tips of the site's tool bars (TTN_GETDISPINFO); TRUE when one answered.
     BOOL OnToolTipText(NMHDR* hdr);
+    // Notifications of the bars to the site; TRUE when handled, with the result.
+    BOOL OnNotify(NMHDR* hdr, LRESULT* result);
 
 private:
     CWnd* m_pSite = nullptr;
     std::wstring m_strMenuTitle;
+    std::unique_ptr<CToolBar> m_menuBar;
     std::vector<std::unique_ptr<CToolBar>> m_bars;
 };

@@ -56,9 +56,9 @@ CQuilloryDoc* ActiveQuilloryDoc(CFrameWnd* frame)
 
 } // namespace
 
-IMPLEMENT_DYNCREATE(CQuilloryMainFrm, CFrameWnd)
+IMPLEMENT_DYNCREATE(CQuilloryMainFrm, CKWTFrameWnd)
 
-BEGIN_MESSAGE_MAP(CQuilloryMainFrm, CFrameWnd)
+BEGIN_MESSAGE_MAP(CQuilloryMainFrm, CKWTFrameWnd)
     ON_MESSAGE(WM_DESTROY, &CQuilloryMainFrm::OnDestroy)
     ON_MESSAGE(WM_QUERYENDSESSION, &CQuilloryMainFrm::OnQueryEndSession)
     ON_MESSAGE(WM_ENDSESSION, &CQuilloryMainFrm::OnEndSession)
@@ -120,12 +120,12 @@ BOOL CQuilloryMainFrm::PreCreateWindow(CREATESTRUCTW& cs)
     cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
     cs.cx = m_sizeDesign.cx;
     cs.cy = m_sizeDesign.cy;
-    return CFrameWnd::PreCreateWindow(cs);
+    return CKWTFrameWnd::PreCreateWindow(cs);
 }
 
 int CQuilloryMainFrm::OnCreate(const CREATESTRUCTW* cs)
 {
-    if (CFrameWnd::OnCreate(cs) == -1)
+    if (CKWTFrameWnd::OnCreate(cs) == -1)
         return -1;
     if (!m_commandBars.Create(this))
         return -1;
@@ -386,23 +386,21 @@ LRESULT CQuilloryMainFrm::WindowProc(UINT message, WPARAM wp, LPARAM lp)
             m_wndSplitter.RecalcLayout();
         }
     }
-    return CFrameWnd::WindowProc(message, wp, lp);
+    return CKWTFrameWnd::WindowProc(message, wp, lp);
 }
 
 BOOL CQuilloryMainFrm::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
-    if (auto* hdr = reinterpret_cast<NMHDR*>(lp); hdr && m_commandBars.OnToolTipText(hdr)) {
-        *result = 0;
+    if (auto* hdr = reinterpret_cast<NMHDR*>(lp); hdr && m_commandBars.OnNotify(hdr, result))
         return TRUE;
-    }
-    return CFrameWnd::OnNotify(wp, lp, result);
+    return CKWTFrameWnd::OnNotify(wp, lp, result);
 }
 
 void CQuilloryMainFrm::OnClose()
 {
     if (CWizardStep* step = GetStep(m_nCurrentStep))
         step->Deactivate(0);
-    CFrameWnd::OnClose();
+    CKWTFrameWnd::OnClose();
 }
 
 bool CQuilloryMainFrm::OnDestroy(WPARAM, LPARAM, LRESULT&)
@@ -492,6 +490,7 @@ bool CQuilloryMainFrm::OnDeviceChange(WPARAM wp, LPARAM lp, LRESULT& result)
 
 bool CQuilloryMainFrm::OnSize(WPARAM wp, LPARAM lp, LRESULT&)
 {
+    SizeSkin(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
     if (wp != SIZE_MINIMIZED) {
         const int width = LOWORD(lp);
         const int height = HIWORD(lp);
@@ -504,8 +503,9 @@ bool CQuilloryMainFrm::OnSize(WPARAM wp, LPARAM lp, LRESULT&)
     return true;
 }
 
-bool CQuilloryMainFrm::OnGetMinMaxInfo(WPARAM, LPARAM lp, LRESULT& result)
+bool CQuilloryMainFrm::OnGetMinMaxInfo(WPARAM wp, LPARAM lp, LRESULT& result)
 {
+    CKWTFrameWnd::OnGetMinMaxInfo(wp, lp, result);
     auto* info = reinterpret_cast<MINMAXINFO*>(lp);
     info->ptMinTrackSize.x = m_sizeDesign.cx;
     info->ptMinTrackSize.y = UsableMinHeight();
