@@ -4,11 +4,40 @@
 #pragma once
 #include "framework/Wnd.h"
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 constexpr UINT RT_TOOLBAR_RESOURCE = 241;
+
+// The pictures of a bitmap strip (count of them side by side) as icons of the given size,
+// stretched when the strip's pictures have another size. A 32-bit strip keeps its alpha; in
+// others magenta (0xFF00FF) is transparent. The caller owns the icons.
+std::vector<HICON> IconsFromStrip(HBITMAP strip, int count, SIZE size);
+// Whether icons with alpha are drawn as such (common controls of version 6 or later).
+BOOL IsAlphaIconsSupported();
+
+// One button as a painter draws it.
+struct ToolBarButtonFace {
+    UINT id = 0;
+    std::wstring caption;
+    HICON icon = nullptr;
+    SIZE iconSize = {0, 0};
+    BOOL enabled = TRUE;
+    BOOL hot = FALSE;     // under the pointer
+    BOOL pressed = FALSE;
+};
+
+// How a tool bar is painted; a program installs its own, else the common tool bar's look.
+class CToolBarPainter {
+public:
+    virtual ~CToolBarPainter() = default;
+    virtual void FillBar(HDC dc, const RECT& client) = 0;
+    // Draws the button into rect, or only measures it; returns its size.
+    virtual SIZE DrawButton(HDC dc, const ToolBarButtonFace& face, const RECT& rect, BOOL draw) = 0;
+};
 
 class CToolBar : public CWnd {
     DECLARE_DYNAMIC(CToolBar)
@@ -32,9 +61,35 @@ public:
     BOOL LoadMenuBar(HMENU menu);
     HMENU GetMenuBarMenu() const { return m_hMenu; }
 
+    // The size of the buttons' pictures.
+    void SetIconSize(SIZE size);
+    SIZE GetIconSize() const { return m_sizeIcon; }
+    // The commands' pictures from a bitmap strip of the resource library (one per command, in
+    // order), at that size; FALSE when the bitmap is missing.
+    BOOL SetIcons(UINT bitmapId, const UINT* ids, int count, SIZE size);
+    // One command's picture from a bitmap (not kept).
+    BOOL SetIcon(UINT id, HBITMAP picture, SIZE size);
+    // Null when the command has none.
+    HICON GetIcon(UINT id, SIZE* size = nullptr) const;
+    void SetPainter(std::unique_ptr<CToolBarPainter> painter);
+    CToolBarPainter* GetPainter() const { return m_pPainter.get(); }
+    // The bar's NM_CUSTOMDRAW, reaching its parent.
+    LRESULT OnCustomDraw(NMTBCUSTOMDRAW* draw);
+
 private:
     friend class CCommandBars;
     HMENU m_hMenu = nullptr; // owned; menu bars only
+    // Button sizes from the painter, or the native pictures for the common look.
+    void UpdateLook();
+    struct Picture {
+        UINT id;
+        HICON icon;
+        SIZE size;
+    };
+    std::vector<Picture> m_pictures;
+    SIZE m_sizeIcon = {16, 16};
+    HIMAGELIST m_hImages = nullptr;
+    std::unique_ptr<CToolBarPainter> m_pPainter;
     std::wstring m_strTitle;
     std::vector<std::pair<UINT, std::wstring>> m_tips;
 };

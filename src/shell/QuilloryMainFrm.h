@@ -91,6 +91,9 @@ protected:
     void OnUpdateUpgrade(CCmdUI* ui);
 
     int UsableMinHeight() const;
+    bool IsLargeDisplay() const;
+    // The tool bar's pictures: the commands', and the about button's logo of that width.
+    void LoadToolBarPictures(int aboutWidth);
     // Asks a burning-related question (Yes/No, second default); TRUE for No.
     BOOL RefusedWhileBurning(UINT stringId, WPARAM refusedCode);
 
