@@ -2,6 +2,8 @@
 
 #include "framework/WinApp.h"
 
+#include <shlwapi.h>
+
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CToolBar, CWnd)
@@ -24,7 +26,255 @@ public:
     void SetText(const wchar_t*) override {}
 };
 
+// The button's text as the bar holds it.
+std::wstring ButtonCaption(HWND bar, UINT id)
+{
+    wchar_t text[128] = {};
+    const LRESULT length = ::SendMessageW(bar, TB_GETBUTTONTEXTW, id, reinterpret_cast<LPARAM>(text));
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+
+// Button ids of the menu bar: the popup's index above this.
+const UINT kMenuBarFirstId = 0xEE00;
+// Window id of the menu bar.
+const UINT kMenuBarId = 0xE801;
+
 } // namespace
+
+std::vector<HICON> IconsFromStrip(HBITMAP strip, int count, SIZE size)
+{
+    std::vector<HICON> icons;
+    BITMAP info = {};
+    if (!strip || count <= 0 || size.cx <= 0 || size.cy <= 0 || !GetObjectW(strip, sizeof(info), &info))
+        return icons;
+    const bool alpha = info.bmBitsPixel == 32;
+    const int pieceWidth = info.bmWidth / count;
+    HDC screen = GetDC(nullptr);
+    HDC source = CreateCompatibleDC(screen);
+    HDC target = CreateCompatibleDC(screen);
+    HGDIOBJ oldSource = SelectObject(source, strip);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    for (int i = 0; i < count; ++i) {
+        void* bits = nullptr;
+        HBITMAP colour = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!colour)
+            break;
+        HGDIOBJ oldTarget = SelectObject(target, colour);
+        SetStretchBltMode(target, COLORONCOLOR);
+        StretchBlt(target, 0, 0, size.cx, size.cy, source, i * pieceWidth, 0, pieceWidth, info.bmHeight, SRCCOPY);
+        SelectObject(target, oldTarget);
+        GdiFlush();
+        // The mask: set where the picture is transparent.
+        const int stride = ((size.cx + 15) / 16) * 2;
+        std::vector<BYTE> maskBits(static_cast<size_t>(stride) * size.cy, 0);
+        auto* pixels = static_cast<DWORD*>(bits);
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                DWORD& p = pixels[static_cast<size_t>(y) * size.cx + x];
+                const bool clear = alpha ? (p >> 24) == 0 : (p & 0xFFFFFF) == 0xFF00FF;
+                if (clear) {
+                    maskBits[static_cast<size_t>(y) * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+                    p = 0;
+                } else if (!alpha) {
+                    p |= 0xFF000000;
+                }
+            }
+        HBITMAP mask = CreateBitmap(size.cx, size.cy, 1, 1, maskBits.data());
+        ICONINFO ii = {TRUE, 0, 0, mask, colour};
+        if (HICON icon = CreateIconIndirect(&ii))
+            icons.push_back(icon);
+        DeleteObject(mask);
+        DeleteObject(colour);
+    }
+    SelectObject(source, oldSource);
+    DeleteDC(target);
+    DeleteDC(source);
+    ReleaseDC(nullptr, screen);
+    return icons;
+}
+
+BOOL IsAlphaIconsSupported()
+{
+    using VersionProc = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
+    HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+    auto proc = controls ? reinterpret_cast<VersionProc>(GetProcAddress(controls, "DllGetVersion")) : nullptr;
+    DLLVERSIONINFO version = {sizeof(version)};
+    return proc && SUCCEEDED(proc(&version)) && version.dwMajorVersion >= 6;
+}
+
+CToolBar::~CToolBar()
+{
+    if (m_hMenu)
+        DestroyMenu(m_hMenu);
+    for (const Picture& picture : m_pictures)
+        DestroyIcon(picture.icon);
+    if (m_hImages)
+        ImageList_Destroy(m_hImages);
+}
+
+void CToolBar::SetIconSize(SIZE size)
+{
+    m_sizeIcon = size;
+    UpdateLook();
+}
+
+BOOL CToolBar::SetIcons(UINT bitmapId, const UINT* ids, int count, SIZE size)
+{
+    HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!strip)
+        return FALSE;
+    const std::vector<HICON> icons = IconsFromStrip(strip, count, size);
+    DeleteObject(strip);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it)
+            if (it->id == ids[i]) {
+                DestroyIcon(it->icon);
+                m_pictures.erase(it);
+                break;
+            }
+        m_pictures.push_back({ids[i], icons[i], size});
+    }
+    UpdateLook();
+    return !icons.empty();
+}
+
+BOOL CToolBar::SetIcon(UINT id, HBITMAP picture, SIZE size)
+{
+    const std::vector<HICON> icons = IconsFromStrip(picture, 1, size);
+    if (icons.empty())
+        return FALSE;
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it)
+        if (it->id == id) {
+            DestroyIcon(it->icon);
+            m_pictures.erase(it);
+            break;
+        }
+    m_pictures.push_back({id, icons[0], size});
+    UpdateLook();
+    return TRUE;
+}
+
+HICON CToolBar::GetIcon(UINT id, SIZE* size) const
+{
+    for (const Picture& picture : m_pictures)
+        if (picture.id == id) {
+            if (size)
+                *size = picture.size;
+            return picture.icon;
+        }
+    return nullptr;
+}
+
+void CToolBar::SetPainter(std::unique_ptr<CToolBarPainter> painter)
+{
+    m_pPainter = std::move(painter);
+    UpdateLook();
+}
+
+void CToolBar::UpdateLook()
+{
+    if (!m_hWnd)
+        return;
+    const int count = GetButtonCount();
+    if (m_pPainter) {
+        // Every button as wide and the bar as high as the painter measures them.
+        HDC dc = ::GetDC(m_hWnd);
+        int height = 0;
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON button = {};
+            SendMessage(TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+            if (button.fsStyle & BTNS_SEP)
+                continue;
+            ToolBarButtonFace face;
+            face.id = static_cast<UINT>(button.idCommand);
+            face.caption = ButtonCaption(m_hWnd, face.id);
+            face.iconSize = m_sizeIcon;
+            face.icon = GetIcon(face.id, &face.iconSize);
+            const RECT none = {0, 0, 0, 0};
+            const SIZE size = m_pPainter->DrawButton(dc, face, none, FALSE);
+            TBBUTTONINFOW info = {sizeof(info)};
+            info.dwMask = TBIF_SIZE | TBIF_STYLE;
+            info.cx = static_cast<WORD>(size.cx);
+            info.fsStyle = static_cast<BYTE>(button.fsStyle & ~BTNS_AUTOSIZE);
+            SendMessage(TB_SETBUTTONINFOW, face.id, reinterpret_cast<LPARAM>(&info));
+            if (size.cy > height)
+                height = size.cy;
+        }
+        ::ReleaseDC(m_hWnd, dc);
+        if (height > 0)
+            SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(8, height));
+    } else if (!m_pictures.empty()) {
+        // The common look: the pictures of the bar's size in its image list.
+        if (m_hImages)
+            ImageList_Destroy(m_hImages);
+        m_hImages = ImageList_Create(m_sizeIcon.cx, m_sizeIcon.cy, ILC_COLOR32 | ILC_MASK, 8, 4);
+        SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hImages));
+        for (const Picture& picture : m_pictures) {
+            if (picture.size.cx != m_sizeIcon.cx || picture.size.cy != m_sizeIcon.cy)
+                continue;
+            TBBUTTONINFOW info = {sizeof(info)};
+            info.dwMask = TBIF_IMAGE;
+            info.iImage = ImageList_AddIcon(m_hImages, picture.icon);
+            SendMessage(TB_SETBUTTONINFOW, picture.id, reinterpret_cast<LPARAM>(&info));
+        }
+    }
+    SendMessage(TB_AUTOSIZE);
+    Invalidate(TRUE);
+}
+
+LRESULT CToolBar::OnCustomDraw(NMTBCUSTOMDRAW* draw)
+{
+    if (!m_pPainter)
+        return CDRF_DODEFAULT;
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        RECT client;
+        GetClientRect(&client);
+        m_pPainter->FillBar(draw->nmcd.hdc, client);
+        return CDRF_NOTIFYITEMDRAW;
+    }
+    if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+        ToolBarButtonFace face;
+        face.id = static_cast<UINT>(draw->nmcd.dwItemSpec);
+        face.caption = ButtonCaption(m_hWnd, face.id);
+        face.iconSize = m_sizeIcon;
+        face.icon = GetIcon(face.id, &face.iconSize);
+        const UINT state = draw->nmcd.uItemState;
+        face.enabled = !(state & (CDIS_DISABLED | CDIS_GRAYED));
+        face.hot = (state & CDIS_HOT) != 0;
+        face.pressed = (state & CDIS_SELECTED) != 0;
+        m_pPainter->DrawButton(draw->nmcd.hdc, face, draw->nmcd.rc, TRUE);
+        return CDRF_SKIPDEFAULT;
+    }
+    return CDRF_DODEFAULT;
+}
+
+BOOL CToolBar::LoadMenuBar(HMENU menu)
+{
+    if (!m_hWnd || !menu)
+        return FALSE;
+    m_hMenu = menu;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+        TBBUTTON button = {};
+        button.idCommand = static_cast<int>(kMenuBarFirstId + i);
+        button.iBitmap = I_IMAGENONE;
+        button.fsState = TBSTATE_ENABLED;
+        button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT | BTNS_WHOLEDROPDOWN;
+        button.iString = reinterpret_cast<INT_PTR>(text);
+        SendMessage(TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    }
+    SendMessage(TB_AUTOSIZE);
+    return TRUE;
+}
 
 BOOL CToolBar::Create(CWnd* frame, const wchar_t* title, UINT id)
 {
@@ -157,6 +407,15 @@ BOOL CCommandBars::SetMenu(const wchar_t* title, UINT menuId)
     HMENU menu = LoadMenuW(GetResourceHandle(), MAKEINTRESOURCEW(menuId));
     if (!menu)
         return FALSE;
+    if (!(m_pSite->GetStyle() & WS_CAPTION)) {
+        auto bar = std::make_unique<CToolBar>();
+        if (!bar->Create(m_pSite, m_strMenuTitle.c_str(), kMenuBarId) || !bar->LoadMenuBar(menu)) {
+            DestroyMenu(menu);
+            return FALSE;
+        }
+        m_menuBar = std::move(bar);
+        return TRUE;
+    }
     HMENU old = ::GetMenu(m_pSite->m_hWnd);
     ::SetMenu(m_pSite->m_hWnd, menu);
     if (old && old != menu)
@@ -183,14 +442,49 @@ CToolBar* CCommandBars::GetToolBar(int index) const
 int CCommandBars::RecalcLayout(int width)
 {
     int y = 0;
-    for (auto& bar : m_bars) {
+    auto place = [&](CToolBar* bar) {
         if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE))
-            continue;
+            return;
         const int height = bar->GetBarHeight();
         bar->SetWindowPos(nullptr, 0, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         y += height;
-    }
+    };
+    if (m_menuBar)
+        place(m_menuBar.get());
+    for (auto& bar : m_bars)
+        place(bar.get());
     return y;
+}
+
+BOOL CCommandBars::OnNotify(NMHDR* hdr, LRESULT* result)
+{
+    if (OnToolTipText(hdr)) {
+        *result = 0;
+        return TRUE;
+    }
+    if (hdr->code == NM_CUSTOMDRAW)
+        for (auto& bar : m_bars)
+            if (bar->m_hWnd == hdr->hwndFrom) {
+                *result = bar->OnCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(hdr));
+                return TRUE;
+            }
+    if (m_menuBar && hdr->hwndFrom == m_menuBar->m_hWnd && hdr->code == TBN_DROPDOWN) {
+        const auto* drop = reinterpret_cast<const NMTOOLBARW*>(hdr);
+        HMENU popup = GetSubMenu(m_menuBar->m_hMenu, drop->iItem - static_cast<int>(kMenuBarFirstId));
+        RECT button = {};
+        m_menuBar->SendMessage(TB_GETRECT, drop->iItem, reinterpret_cast<LPARAM>(&button));
+        MapWindowPoints(m_menuBar->m_hWnd, nullptr, reinterpret_cast<POINT*>(&button), 2);
+        if (popup) {
+            m_menuBar->SendMessage(TB_PRESSBUTTON, drop->iItem, TRUE);
+            // The chosen command reaches the site as WM_COMMAND.
+            TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN, button.left, button.bottom, 0, m_pSite->m_hWnd,
+                           nullptr);
+            m_menuBar->SendMessage(TB_PRESSBUTTON, drop->iItem, FALSE);
+        }
+        *result = TBDDRET_DEFAULT;
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void CCommandBars::UpdateCommands(CCmdTarget* target)

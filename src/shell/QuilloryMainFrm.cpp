@@ -23,6 +23,9 @@
 #include <dbt.h>
 #include <shellapi.h>
 
+#include <iterator>
+#include <map>
+
 namespace {
 
 // Posted to itself: a handed-over file is opened after WM_COPYDATA has returned, so the
@@ -33,7 +36,9 @@ const UINT kStepGroupId = 1000;
 const UINT kStepGroupCaption = IDS_STEP_GROUP;
 const UINT kToolBarTitle = IDS_TOOLBAR_TITLE;
 const UINT kToolBarId = 0xE800;
-const UINT kFirstTaskImage = 21001;
+const int kTaskImageCount = 5; // 21001 to 21005
+const UINT kToolIconCommands[] = {ID_FILE_NEW_STEP, ID_FILE_OPEN_STEP, ID_FILE_SAVE_STEP, ID_FILE_SAVE_AS_STEP,
+                                  ID_OPTIONS_STEP, ID_HELP_STEP, ID_UPGRADE_STEP, IDS_STEP_GROUP};
 const int kTaskPanelWidth = 230;
 const int kStepColumnWidth = 550;
 
@@ -49,6 +54,35 @@ const StepEntry kSteps[kWizardStepCount] = {
     {kStepPrint, RUNTIME_CLASS(CPrintView)},
 };
 
+// The program's tool-bar look over the framework's bar.
+class CThemedToolBarPainter : public CToolBarPainter {
+public:
+    void FillBar(HDC dc, const RECT& client) override { m_theme.FillCommandBar(dc, client); }
+    SIZE DrawButton(HDC dc, const ToolBarButtonFace& face, const RECT& rect, BOOL draw) override
+    {
+        ToolBarControl control;
+        control.id = face.id;
+        control.caption = face.caption;
+        control.icon = face.icon;
+        control.iconSize = face.iconSize;
+        control.enabled = face.enabled;
+        control.selected = face.hot;
+        control.pressed = face.pressed;
+        // A button pressed and left by the pointer stays drawn pressed.
+        BOOL& checked = m_checked[face.id];
+        control.checked = checked;
+        const SIZE size = m_theme.DrawControlToolBarParent(dc, control, rect, draw);
+        if (draw)
+            checked = control.checked;
+        return size;
+    }
+    int GetAboutWidth() const { return m_theme.GetAboutWidth(); }
+
+private:
+    CCommandBarTheme m_theme;
+    std::map<UINT, BOOL> m_checked;
+};
+
 CQuilloryDoc* ActiveQuilloryDoc(CFrameWnd* frame)
 {
     return dynamic_cast<CQuilloryDoc*>(frame->GetActiveDocument());
@@ -56,9 +90,9 @@ CQuilloryDoc* ActiveQuilloryDoc(CFrameWnd* frame)
 
 } // namespace
 
-IMPLEMENT_DYNCREATE(CQuilloryMainFrm, CFrameWnd)
+IMPLEMENT_DYNCREATE(CQuilloryMainFrm, CKWTFrameWnd)
 
-BEGIN_MESSAGE_MAP(CQuilloryMainFrm, CFrameWnd)
+BEGIN_MESSAGE_MAP(CQuilloryMainFrm, CKWTFrameWnd)
     ON_MESSAGE(WM_DESTROY, &CQuilloryMainFrm::OnDestroy)
     ON_MESSAGE(WM_QUERYENDSESSION, &CQuilloryMainFrm::OnQueryEndSession)
     ON_MESSAGE(WM_ENDSESSION, &CQuilloryMainFrm::OnEndSession)
@@ -120,12 +154,12 @@ BOOL CQuilloryMainFrm::PreCreateWindow(CREATESTRUCTW& cs)
     cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
     cs.cx = m_sizeDesign.cx;
     cs.cy = m_sizeDesign.cy;
-    return CFrameWnd::PreCreateWindow(cs);
+    return CKWTFrameWnd::PreCreateWindow(cs);
 }
 
 int CQuilloryMainFrm::OnCreate(const CREATESTRUCTW* cs)
 {
-    if (CFrameWnd::OnCreate(cs) == -1)
+    if (CKWTFrameWnd::OnCreate(cs) == -1)
         return -1;
     if (!m_commandBars.Create(this))
         return -1;
@@ -135,6 +169,9 @@ int CQuilloryMainFrm::OnCreate(const CREATESTRUCTW* cs)
     if (!m_pToolBar || !m_pToolBar->LoadToolBar(IDR_MAINFRAME))
         return -1;
     const CQuilloryApp* app = GetQuilloryApp();
+    auto painter = std::make_unique<CThemedToolBarPainter>();
+    LoadToolBarPictures(painter->GetAboutWidth());
+    m_pToolBar->SetPainter(std::move(painter));
     if (m_pToolBar->SendMessage(TB_COMMANDTOINDEX, ID_APP_ABOUT) >= 0)
         m_pToolBar->SetButtonAlignRight(ID_APP_ABOUT);
     if (app && !app->GetFeatures().showUpgradeBtn)
@@ -167,7 +204,18 @@ BOOL CQuilloryMainFrm::OnCreateClient(const CREATESTRUCTW*, CCreateContext* cont
                                m_wndSplitter.IdFromRowCol(0, 0)))
         return FALSE;
     m_wndTaskPanel.SetOwner(m_hWnd);
-    m_wndTaskPanel.SetIconSize({ScaleByDpi(35), ScaleByDpi(35)}, {ScaleByDpi(42), ScaleByDpi(35)});
+    const SIZE itemImage = {ScaleByDpi(35), ScaleByDpi(35)};
+    m_wndTaskPanel.SetIconSize(itemImage, {ScaleByDpi(42), ScaleByDpi(35)});
+    if (HBITMAP strip = static_cast<HBITMAP>(LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(IsLargeDisplay() ? 283 : 220),
+                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
+        m_hTaskImages = ImageList_Create(itemImage.cx, itemImage.cy, ILC_COLOR32 | ILC_MASK, kTaskImageCount, 0);
+        for (HICON icon : IconsFromStrip(strip, kTaskImageCount, itemImage)) {
+            ImageList_AddIcon(m_hTaskImages, icon);
+            DestroyIcon(icon);
+        }
+        DeleteObject(strip);
+        m_wndTaskPanel.SetImageList(m_hTaskImages);
+    }
     m_wndTaskPanel.SetTheme(std::make_unique<CStepPanelTheme>());
     m_wndSplitter.SetColumnInfo(0, kTaskPanelWidth, 0);
     m_wndTaskPanel.SetLockRedraw(TRUE);
@@ -181,7 +229,6 @@ BOOL CQuilloryMainFrm::OnCreateClient(const CREATESTRUCTW*, CCreateContext* cont
         if (text.find(L'\n') != std::wstring::npos && ExtractSubString(caption, text, 1))
             item->SetCaption(caption);
     }
-    (void)kFirstTaskImage; // the step pictures come with the skin
     m_wndTaskPanel.SetLockRedraw(FALSE);
     m_wndSplitter.SetColumnInfo(1, kStepColumnWidth, kStepColumnWidth);
 
@@ -368,6 +415,34 @@ void CQuilloryMainFrm::RecheckBurnerDrive()
         step->GetView()->SendMessage(WM_DRIVE_CHANGED, 0, 0);
 }
 
+bool CQuilloryMainFrm::IsLargeDisplay() const
+{
+    const CQuilloryApp* app = GetQuilloryApp();
+    return app && app->m_nDisplayMode == 2;
+}
+
+void CQuilloryMainFrm::LoadToolBarPictures(int aboutWidth)
+{
+    const bool alpha = IsAlphaIconsSupported() != FALSE;
+    const bool large = IsLargeDisplay();
+    m_pToolBar->SetIconSize({ScaleByDpi(42), ScaleByDpi(35)});
+    m_pToolBar->SetIcons(large ? (alpha ? 278 : 279) : (alpha ? 224 : 226), kToolIconCommands,
+                         static_cast<int>(std::size(kToolIconCommands)), {ScaleByDpi(42), ScaleByDpi(35)});
+    // The about button shows a logo as wide as the theme's about button.
+    const SIZE logo = {aboutWidth, ScaleByDpi(35)};
+    const CQuilloryApp* app = GetQuilloryApp();
+    if (app && app->GetFeatures().useOEMLogo) {
+        const std::wstring path = SkinPicturePath(alpha ? L"Skin\\Logo_AlphaClr.bmp" : L"Skin\\Logo_HighClr.bmp");
+        m_bmpOemLogo.Reset(static_cast<HBITMAP>(
+            LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+        if (m_bmpOemLogo.Get())
+            m_pToolBar->SetIcon(ID_APP_ABOUT, m_bmpOemLogo.Get(), logo);
+    } else {
+        const UINT about = ID_APP_ABOUT;
+        m_pToolBar->SetIcons(large ? (alpha ? 282 : 281) : (alpha ? 213 : 212), &about, 1, logo);
+    }
+}
+
 int CQuilloryMainFrm::UsableMinHeight() const
 {
     const int usable = GetUsableScreenHeight();
@@ -386,23 +461,21 @@ LRESULT CQuilloryMainFrm::WindowProc(UINT message, WPARAM wp, LPARAM lp)
             m_wndSplitter.RecalcLayout();
         }
     }
-    return CFrameWnd::WindowProc(message, wp, lp);
+    return CKWTFrameWnd::WindowProc(message, wp, lp);
 }
 
 BOOL CQuilloryMainFrm::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
-    if (auto* hdr = reinterpret_cast<NMHDR*>(lp); hdr && m_commandBars.OnToolTipText(hdr)) {
-        *result = 0;
+    if (auto* hdr = reinterpret_cast<NMHDR*>(lp); hdr && m_commandBars.OnNotify(hdr, result))
         return TRUE;
-    }
-    return CFrameWnd::OnNotify(wp, lp, result);
+    return CKWTFrameWnd::OnNotify(wp, lp, result);
 }
 
 void CQuilloryMainFrm::OnClose()
 {
     if (CWizardStep* step = GetStep(m_nCurrentStep))
         step->Deactivate(0);
-    CFrameWnd::OnClose();
+    CKWTFrameWnd::OnClose();
 }
 
 bool CQuilloryMainFrm::OnDestroy(WPARAM, LPARAM, LRESULT&)
@@ -492,6 +565,7 @@ bool CQuilloryMainFrm::OnDeviceChange(WPARAM wp, LPARAM lp, LRESULT& result)
 
 bool CQuilloryMainFrm::OnSize(WPARAM wp, LPARAM lp, LRESULT&)
 {
+    SizeSkin(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
     if (wp != SIZE_MINIMIZED) {
         const int width = LOWORD(lp);
         const int height = HIWORD(lp);
@@ -504,8 +578,9 @@ bool CQuilloryMainFrm::OnSize(WPARAM wp, LPARAM lp, LRESULT&)
     return true;
 }
 
-bool CQuilloryMainFrm::OnGetMinMaxInfo(WPARAM, LPARAM lp, LRESULT& result)
+bool CQuilloryMainFrm::OnGetMinMaxInfo(WPARAM wp, LPARAM lp, LRESULT& result)
 {
+    CKWTFrameWnd::OnGetMinMaxInfo(wp, lp, result);
     auto* info = reinterpret_cast<MINMAXINFO*>(lp);
     info->ptMinTrackSize.x = m_sizeDesign.cx;
     info->ptMinTrackSize.y = UsableMinHeight();

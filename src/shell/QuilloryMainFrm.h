@@ -2,10 +2,10 @@
 // the command bars, the task panel on the left and the current step on the right.
 #pragma once
 #include "framework/CommandBars.h"
-#include "framework/FrameWnd.h"
 #include "framework/Scoped.h"
 #include "shell/StepTaskPanel.h"
 #include "shell/WizardStep.h"
+#include "uikit/KWTFrameWnd.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ constexpr UINT ID_OPTIONS = 10010;
 constexpr UINT ID_HELP_CONTENTS = 10011;
 constexpr UINT ID_UPGRADE = 10012;
 
-class CQuilloryMainFrm : public CFrameWnd {
+class CQuilloryMainFrm : public CKWTFrameWnd {
     DECLARE_DYNCREATE(CQuilloryMainFrm)
     static inline const CRuntimeClass* const* s_pStepViewOverride = nullptr;
 
@@ -57,6 +57,7 @@ public:
     CStepTaskPanel& GetTaskPanel() { return m_wndTaskPanel; }
     CMainSplitterWnd& GetSplitter() { return m_wndSplitter; }
     CToolBar* GetToolBar() const { return m_pToolBar; }
+    CCommandBars& GetCommandBars() { return m_commandBars; }
     BOOL IsResetPending() const { return m_bResetOnEnter; }
     // Views for the four steps of frames made from now on (null: the program's own), so the
     // wizard can be driven without what the real views need.
@@ -90,6 +91,9 @@ protected:
     void OnUpdateUpgrade(CCmdUI* ui);
 
     int UsableMinHeight() const;
+    bool IsLargeDisplay() const;
+    // The tool bar's pictures: the commands', and the about button's logo of that width.
+    void LoadToolBarPictures(int aboutWidth);
     // Asks a burning-related question (Yes/No, second default); TRUE for No.
     BOOL RefusedWhileBurning(UINT stringId, WPARAM refusedCode);
 

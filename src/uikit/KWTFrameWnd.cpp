@@ -48,6 +48,11 @@ int CKWTFrameWnd::OnCreate(const CREATESTRUCTW* cs)
         return -1;
     if (!m_bSkinOn)
         return 0;
+    // The non-client area is the skin's alone; a menu bar belongs in the client area.
+    if (HMENU menu = ::GetMenu(m_hWnd)) {
+        ::SetMenu(m_hWnd, nullptr);
+        DestroyMenu(menu);
+    }
     ModifyStyle(WS_CAPTION, 0);
     RECT rc = {0, 0, 0, 0};
     AdjustWindowRectEx(&rc, GetStyle(), FALSE, GetExStyle());
@@ -201,10 +206,15 @@ bool CKWTFrameWnd::OnSetText(WPARAM wp, LPARAM lp, LRESULT& result)
     return true;
 }
 
-bool CKWTFrameWnd::OnSizeSkin(WPARAM wp, LPARAM lp, LRESULT& result)
+void CKWTFrameWnd::SizeSkin(UINT type, int cx, int cy)
 {
     if (m_bSkinOn)
-        m_skin.OnSize(m_hWnd, static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
+        m_skin.OnSize(m_hWnd, type, cx, cy);
+}
+
+bool CKWTFrameWnd::OnSizeSkin(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    SizeSkin(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
     return CFrameWnd::OnSizeMsg(wp, lp, result);
 }
 

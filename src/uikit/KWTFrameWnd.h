@@ -25,6 +25,9 @@ protected:
     int OnCreate(const CREATESTRUCTW* cs) override;
     // Opens the system menu at a screen point with the items the window's state allows.
     void ShowSystemMenu(POINT screen);
+    // The window region of the skin for a new client size; a derived frame with its own size
+    // handling calls it first.
+    void SizeSkin(UINT type, int cx, int cy);
 
     bool OnNcPaint(WPARAM wp, LPARAM lp, LRESULT& result);
     bool OnNcCalcSize(WPARAM wp, LPARAM lp, LRESULT& result);
