@@ -121,12 +121,14 @@ BOOL IsLsUpdateCode(HRESULT code)
     return FALSE;
 }
 
-void EndLsBurn(CLightScribeManager* manager, BOOL report)
+void EndLsBurn(CLightScribeManager* manager, BOOL report, BOOL closeLabelFlash)
 {
     manager->WaitForPrintThread(kPrintEndWaitMs);
     manager->EndPrint(FALSE);
     manager->EndAttempt(report);
     manager->EndAccess(report);
+    if (closeLabelFlash)
+        CloseLabelFlashDrive();
     manager->StopPrintThread();
     manager->EndBurnPower();
 }
@@ -454,8 +456,8 @@ void CLightScribeProgressPage::OnBurnSucceeded()
         dialog->Invalidate();
         dialog->UpdateWindow();
     }
-    CloseLabelFlashDrive();
-    EndLsBurn(m_pManager, TRUE);
+    // After a good burn the LightScribe drive is given up before the LabelFlash driver's hold.
+    EndLsBurn(m_pManager, TRUE, TRUE);
 }
 
 void CLightScribeProgressPage::OnBurnFailed(HRESULT code)

@@ -61,9 +61,10 @@ void LabelFlashAbortCheck(CLightScribeManager* manager, int* abort);
 // The drive record the LabelFlash driver keeps for the letter (status and media refreshed).
 BOOL FindLabelFlashRecord(char letter, ULONG* status, ULONG* media);
 // The end of a burn: once the print thread has finished the job, the drive's print, attempt and
-// access brackets close (report: failures of the last two are shown), the thread is stopped and
-// the screen saver and power settings come back.
-void EndLsBurn(CLightScribeManager* manager, BOOL report);
+// access brackets close (report: failures of the last two are shown), with closeLabelFlash the
+// LabelFlash driver gives the drive back, the thread is stopped and the screen saver and power
+// settings come back.
+void EndLsBurn(CLightScribeManager* manager, BOOL report, BOOL closeLabelFlash = FALSE);
 // Whether one of the codes that ask for a LightScribe software update.
 BOOL IsLsUpdateCode(HRESULT code);
 // "title - #0xCODE".

@@ -286,7 +286,8 @@ TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
                     burningSeen = burningSeen || m_app->IsBurning();
                     saverOffSeen = saverOffSeen || !GetScreenSaverActive();
                 }
-                return Visible(dialog, kIdWizardNext);
+                // Next shows again at the end; until the progress page hides it, it is the options'.
+                return m_manager->GetJobState() == kLsJobEnded && Visible(dialog, kIdWizardNext);
             },
             20000));
         EXPECT_EQ(BarPos(progress, IDC_LS_STAGE1_BAR), 100);
