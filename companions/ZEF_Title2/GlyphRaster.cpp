@@ -209,7 +209,12 @@ namespace {
 // without supersampling.
 class CAreaRasteriser {
 public:
-    CAreaRasteriser(int w, int h) : m_w(w), m_h(h), m_acc(static_cast<size_t>(w) * h + 2, 0.0f) {}
+    // Edges are clipped to the w x h region; only the window's cells are kept.
+    CAreaRasteriser(int w, int h, const RECT& window)
+        : m_w(w), m_h(h), m_window(window), m_stride(window.right - window.left),
+          m_acc(static_cast<size_t>(m_stride) * (window.bottom - window.top) + 2, 0.0f)
+    {
+    }
 
     void Line(float x0, float y0, float x1, float y1)
     {
@@ -234,11 +239,16 @@ public:
             const float d = dy * dir;
             float xa = std::clamp(std::min(x, xNext), 0.0f, maxX);
             float xb = std::clamp(std::max(x, xNext), 0.0f, maxX);
-            float* row = m_acc.data() + static_cast<size_t>(y) * m_w;
             const float xaFloor = std::floor(xa);
             const int xai = static_cast<int>(xaFloor);
             const float xbCeil = std::ceil(xb);
             const int xbi = static_cast<int>(xbCeil);
+            // The caller's window holds all the ink; an edge outside it adds nothing there.
+            if (y < m_window.top || y >= m_window.bottom || xai < m_window.left || xbi >= m_window.right) {
+                x = xNext;
+                continue;
+            }
+            float* row = m_acc.data() + static_cast<size_t>(y - m_window.top) * m_stride - m_window.left;
             if (xbi <= xai + 1) {
                 const float xmf = 0.5f * (xa + xb) - xaFloor;
                 row[xai] += d - d * xmf;
@@ -268,11 +278,11 @@ public:
 
     void Output(std::vector<uint8_t>& coverage) const
     {
-        for (int y = 0; y < m_h; ++y) {
-            const float* row = m_acc.data() + static_cast<size_t>(y) * m_w;
-            uint8_t* out = coverage.data() + static_cast<size_t>(y) * m_w;
+        for (int y = 0; y < m_window.bottom - m_window.top; ++y) {
+            const float* row = m_acc.data() + static_cast<size_t>(y) * m_stride;
+            uint8_t* out = coverage.data() + static_cast<size_t>(y) * m_stride;
             float acc = 0.0f;
-            for (int x = 0; x < m_w; ++x) {
+            for (int x = 0; x < m_stride; ++x) {
                 acc += row[x];
                 // Overlapping contours of one direction count once.
                 const float a = std::min(1.0f, std::fabs(acc));
@@ -283,19 +293,25 @@ public:
 
 private:
     int m_w, m_h;
+    RECT m_window;
+    int m_stride;
     std::vector<float> m_acc;
 };
 
 }  // namespace
 
-bool RasterisePath(const GlyphPath& path, const Affine& toMask, int w, int h, std::vector<uint8_t>& coverage)
+bool RasterisePath(const GlyphPath& path, const Affine& toMask, int w, int h, const RECT& window,
+                   std::vector<uint8_t>& coverage)
 {
-    coverage.assign(static_cast<size_t>(std::max(0, w)) * std::max(0, h), 0);
-    if (w <= 0 || h <= 0 || path.points.empty())
+    const int ww = window.right - window.left, wh = window.bottom - window.top;
+    coverage.assign(static_cast<size_t>(std::max(0, ww)) * std::max(0, wh), 0);
+    if (w <= 0 || h <= 0 || ww <= 0 || wh <= 0 || path.points.empty())
         return true;
-    if (static_cast<long long>(w) * h > 40LL * 1000 * 1000)
+    if (window.left < 0 || window.top < 0 || window.right > w || window.bottom > h)
         return false;
-    CAreaRasteriser raster(w, h);
+    if (static_cast<long long>(ww) * wh > 40LL * 1000 * 1000)
+        return false;
+    CAreaRasteriser raster(w, h, window);
     auto map = [&](size_t i, float* x, float* y) {
         const float px = static_cast<float>(path.points[i].x), py = static_cast<float>(path.points[i].y);
         *x = toMask.a * px + toMask.c * py + toMask.tx;

@@ -70,8 +70,10 @@ struct Affine {
 };
 
 // Anti-aliased coverage (0..255, the exact covered area of each pixel) of the transformed
-// path, filled by the non-zero rule, in a w x h mask.
-bool RasterisePath(const GlyphPath& path, const Affine& toMask, int w, int h, std::vector<uint8_t>& coverage);
+// path, filled by the non-zero rule, in a w x h mask, of which only the window is kept (a mask
+// window.right - window.left wide); the window must hold all the ink inside the mask.
+bool RasterisePath(const GlyphPath& path, const Affine& toMask, int w, int h, const RECT& window,
+                   std::vector<uint8_t>& coverage);
 
 // The mask grown by radius pixels with round corners (an exact distance transform, so the
 // outer edge stays smooth); much faster than stroking the outline with a wide pen.

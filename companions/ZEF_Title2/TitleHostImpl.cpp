@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GlyphRaster.h"
+#include "LineMaskCache.h"
 #include "engine/TitleHost.h"
 
 namespace {
@@ -284,30 +285,56 @@ private:
         }
     }
 
-    bool RenderLine(int line, uint32_t* pixels, int bw, int bh, float opacity)
+    float BorderWidth(float h) const
+    {
+        if (!m_styles.border.enabled)
+            return 0.0f;
+        return h * (m_styles.border.width > 0 ? m_styles.border.width : kDefaultBorderWidth) / 100.0f;
+    }
+
+    // Shadow offset and blur radius in pixels for a line h pixels high.
+    void ShadowGeometry(float h, float* sox, float* soy, float* blur) const
+    {
+        int ox = m_styles.shadow.offsetX, oy = m_styles.shadow.offsetY;
+        if (ox == 0 && oy == 0)
+            ox = oy = kDefaultShadowOffset;
+        *sox = h * ox / 100.0f;
+        *soy = h * oy / 100.0f;
+        *blur = h * (m_styles.shadow.softness > 0 ? m_styles.shadow.softness : kDefaultShadowSoftness) / 100.0f;
+    }
+
+    LineMaskKey MaskKey(int line, int bw, int bh)
+    {
+        LineMaskKey key;
+        memset(&key, 0, sizeof key);
+        key.font = m_styles.font;
+        key.border = m_styles.border.enabled != FALSE;
+        key.borderWidth = m_styles.border.width;
+        key.shadow = m_styles.shadow.enabled != FALSE;
+        key.shadowOffsetX = m_styles.shadow.offsetX;
+        key.shadowOffsetY = m_styles.shadow.offsetY;
+        key.shadowSoftness = m_styles.shadow.softness;
+        key.toBuffer = LineTransform(line, 1.0f);
+        key.pixelFactor = PixelFactor();
+        key.bufferWidth = bw;
+        key.bufferHeight = bh;
+        return key;
+    }
+
+    // The glyph, border and shadow coverage of a line, over the part of the buffer they can
+    // reach. False when the masks cannot be made; an empty rectangle when nothing shows.
+    bool MakeMasks(int line, int bw, int bh, LineMasks& masks)
     {
         const std::wstring& text = m_lines[line];
         const float f = PixelFactor();
         const float h = m_font.CellHeight() * f;
         const float w = m_font.Advance(text) * f;
-        if (h < 0.05f)
-            return true;
         const bool border = m_styles.border.enabled != FALSE;
-        const bool face = m_styles.face.enabled != FALSE;
         const bool shadow = m_styles.shadow.enabled != FALSE;
-        if (!border && !face && !shadow)
-            return true;
-
-        const float borderWidth = border ? h * (m_styles.border.width > 0 ? m_styles.border.width : kDefaultBorderWidth) / 100.0f : 0.0f;
+        const float borderWidth = BorderWidth(h);
         float sox = 0, soy = 0, blur = 0;
-        if (shadow) {
-            int ox = m_styles.shadow.offsetX, oy = m_styles.shadow.offsetY;
-            if (ox == 0 && oy == 0)
-                ox = oy = kDefaultShadowOffset;
-            sox = h * ox / 100.0f;
-            soy = h * oy / 100.0f;
-            blur = h * (m_styles.shadow.softness > 0 ? m_styles.shadow.softness : kDefaultShadowSoftness) / 100.0f;
-        }
+        if (shadow)
+            ShadowGeometry(h, &sox, &soy, &blur);
 
         // Region of the buffer the line can touch: the rotated cell, widened for italic
         // overhang, accents, the border and the shadow.
@@ -335,7 +362,7 @@ private:
         const int ry1 = std::min(bh, static_cast<int>(std::ceil(maxY)));
         if (rx1 <= rx0 || ry1 <= ry0)
             return true;
-        const int rw = rx1 - rx0, rh = ry1 - ry0;
+        const int regionW = rx1 - rx0, regionH = ry1 - ry0;
 
         GlyphPath path;
         m_font.BuildPath(text, m_styles.font.underline, m_styles.font.strikeout, path);
@@ -345,17 +372,50 @@ private:
         toMask.tx -= rx0;
         toMask.ty -= ry0;
 
-        std::vector<uint8_t> glyph, outline;
-        if (!RasterisePath(path, toMask, rw, rh, glyph))
+        // The region is sized for the worst glyph; the masks need only the ink (the outline's
+        // points bound its curves), the border round it and the shadow's offset and blur.
+        // Everything outside that is zero, so only that window is made and drawn.
+        float inkX0 = 1e30f, inkY0 = 1e30f, inkX1 = -1e30f, inkY1 = -1e30f;
+        for (const POINT& pt : path.points) {
+            const float px = static_cast<float>(pt.x), py = static_cast<float>(pt.y);
+            const float x = toMask.a * px + toMask.c * py + toMask.tx;
+            const float y = toMask.b * px + toMask.d * py + toMask.ty;
+            inkX0 = std::min(inkX0, x), inkX1 = std::max(inkX1, x);
+            inkY0 = std::min(inkY0, y), inkY1 = std::max(inkY1, y);
+        }
+        if (!std::isfinite(inkX0) || !std::isfinite(inkY0) || !std::isfinite(inkX1) || !std::isfinite(inkY1))
+            return false;
+        const float grow = std::ceil(borderWidth) + 2;
+        float needX0 = inkX0 - grow, needY0 = inkY0 - grow, needX1 = inkX1 + grow, needY1 = inkY1 + grow;
+        const int softness = std::max(1, static_cast<int>(std::lround(blur / 2)));
+        const int dx = static_cast<int>(std::lround(sox)), dy = static_cast<int>(std::lround(soy));
+        if (shadow) {
+            // Three box passes reach three radii; the half-size blur a few pixels more.
+            const float reach = 3.0f * softness + 4;
+            needX0 = std::min(needX0, needX0 + dx - reach), needX1 = std::max(needX1, needX1 + dx + reach);
+            needY0 = std::min(needY0, needY0 + dy - reach), needY1 = std::max(needY1, needY1 + dy + reach);
+        }
+        // An even step from the region's corner keeps the half-size blur on the same pixel pairs.
+        RECT window;
+        window.left = std::max(0, static_cast<int>(std::floor(needX0))) / 2 * 2;
+        window.top = std::max(0, static_cast<int>(std::floor(needY0))) / 2 * 2;
+        window.right = std::min(regionW, static_cast<int>(std::ceil(needX1)));
+        window.bottom = std::min(regionH, static_cast<int>(std::ceil(needY1)));
+        if (window.right <= window.left || window.bottom <= window.top)
+            return true;
+        const int rw = window.right - window.left, rh = window.bottom - window.top;
+
+        std::vector<uint8_t>& glyph = masks.glyph;
+        std::vector<uint8_t>& outline = masks.outline;
+        if (!RasterisePath(path, toMask, regionW, regionH, window, glyph))
             return false;
         if (border)
             GrowMask(glyph, rw, rh, borderWidth, outline);
 
-        const size_t n = static_cast<size_t>(rw) * rh;
         if (shadow) {
             // The shadow of what is visible: the glyph, grown by the border when there is one.
-            std::vector<uint8_t> cast(n, 0);
-            const int dx = static_cast<int>(std::lround(sox)), dy = static_cast<int>(std::lround(soy));
+            std::vector<uint8_t>& cast = masks.shadow;
+            cast.assign(static_cast<size_t>(rw) * rh, 0);
             for (int y = 0; y < rh; ++y) {
                 const int sy = y - dy;
                 if (sy < 0 || sy >= rh)
@@ -368,15 +428,44 @@ private:
                     cast[static_cast<size_t>(y) * rw + x] = border ? std::max(glyph[s], outline[s]) : glyph[s];
                 }
             }
-            SoftenMask(cast, rw, rh, std::max(1, static_cast<int>(std::lround(blur / 2))));
+            SoftenMask(cast, rw, rh, softness);
+        }
+        masks.x0 = rx0 + window.left, masks.y0 = ry0 + window.top, masks.w = rw, masks.h = rh;
+        return true;
+    }
+
+    bool RenderLine(int line, uint32_t* pixels, int bw, int bh, float opacity)
+    {
+        const float h = m_font.CellHeight() * PixelFactor();
+        if (h < 0.05f)
+            return true;
+        const bool border = m_styles.border.enabled != FALSE;
+        const bool face = m_styles.face.enabled != FALSE;
+        const bool shadow = m_styles.shadow.enabled != FALSE;
+        if (!border && !face && !shadow)
+            return true;
+
+        const std::wstring& text = m_lines[line];
+        const LineMaskKey key = MaskKey(line, bw, bh);
+        const LineMasks* masks = m_masks.Find(text, key);
+        if (!masks) {
+            LineMasks made;
+            if (!MakeMasks(line, bw, bh, made))
+                return false;
+            masks = m_masks.Add(text, key, std::move(made));
+        }
+        const int x0 = masks->x0, y0 = masks->y0, rw = masks->w, rh = masks->h;
+        if (rw <= 0 || rh <= 0)
+            return true;
+        if (shadow) {
             const int pct = m_styles.shadow.opacity > 0 ? std::min(m_styles.shadow.opacity, 100) : kDefaultShadowOpacity;
-            CompositeLayer(pixels, bw, rx0, ry0, rw, rh, cast, m_styles.shadow.colour, opacity * pct / 100.0f);
+            CompositeLayer(pixels, bw, x0, y0, rw, rh, masks->shadow, m_styles.shadow.colour, opacity * pct / 100.0f);
         }
         if (border)
-            CompositeLayer(pixels, bw, rx0, ry0, rw, rh, outline, m_styles.border.colour, opacity);
+            CompositeLayer(pixels, bw, x0, y0, rw, rh, masks->outline, m_styles.border.colour, opacity);
         if (face) {
             const int pct = m_styles.face.opacity > 0 ? std::min(m_styles.face.opacity, 100) : 100;
-            CompositeLayer(pixels, bw, rx0, ry0, rw, rh, glyph, m_styles.face.colour, opacity * pct / 100.0f);
+            CompositeLayer(pixels, bw, x0, y0, rw, rh, masks->glyph, m_styles.face.colour, opacity * pct / 100.0f);
         }
         return true;
     }
@@ -386,6 +475,7 @@ private:
     TitlePlacement m_placement;
     TitleBox m_box;
     CGlyphFont m_font;
+    CLineMaskCache m_masks;
 };
 
 }  // namespace
