@@ -7,7 +7,9 @@ Every paper (papers/*.xml) and design (designs/*.xml) is checked against the ele
 attribute rules the program's readers apply, so that a source that the program would silently
 misread (a misspelt word reads as 0) fails here. The per-kind lists (*.list) become the index
 files ("name;\\r\\n" in the ANSI code page). SCRAMBLE_LIST receives one "plain<TAB>stored" pair per
-template for the scrambler. Any fault is printed as "file: reason" and ends with exit code 1.
+template for the scrambler. The error catalogues (errors/ErrorMessage.xml in English,
+errors/ErrorMessage.DEU.xml in German) are checked and must hold the same codes. Any fault is
+printed as "file: reason" and ends with exit code 1.
 """
 import os
 import re
@@ -17,6 +19,9 @@ import xml.etree.ElementTree as ET
 PAPER_KINDS = ['BOOKLET', 'DISK', 'MINI_DISK', 'INLAY', 'WALLET_DISK', 'SPINE', 'COVER_OR_INSIDE',
                'LIGHTSCRIBE_DISK', 'OTHER']
 ALL_KINDS = PAPER_KINDS + ['COVER', 'INSIDE']
+# The error catalogue of each language library (errors/ source, English first); each is shipped
+# as Lexivane/<language>/ErrorMessage.xml.
+CATALOGUES = [('ENU', 'ErrorMessage.xml'), ('DEU', 'ErrorMessage.DEU.xml')]
 INT = re.compile(r'^-?[0-9]+$')
 COLOUR = re.compile(r'^0x[0-9A-Fa-f]{6}$')
 
@@ -169,11 +174,12 @@ def check_design(path):
 
 
 def check_catalogue(path):
+    """Checks one language's error catalogue; returns the codes it holds (None if unreadable)."""
     try:
         root = ET.parse(path).getroot()
     except ET.ParseError as e:
         fail(path, 'not well-formed XML: %s' % e)
-        return
+        return None
     if root.tag != 'root':
         fail(path, 'the root element must be <root>')
     seen = set()
@@ -188,6 +194,7 @@ def check_catalogue(path):
             fail(path, '<%s> needs a title of 1 to 255 characters' % entry.tag)
         if description is None or not (description.text or '').strip() or len(description.text) > 1023:
             fail(path, '<%s> needs a description of 1 to 1023 characters' % entry.tag)
+    return seen
 
 
 def read_list(path):
@@ -259,13 +266,27 @@ def main():
                 continue
             write_if_changed(os.path.join(odir, kind + index_ext), data)
 
-    catalogue = os.path.join(src, 'errors', 'ErrorMessage.xml')
-    check_catalogue(catalogue)
+    # Each language library names its own catalogue; every language holds the same codes.
+    catalogues = [(lang, os.path.join(src, 'errors', name)) for lang, name in CATALOGUES]
+    codes = {}
+    for lang, path in catalogues:
+        if not os.path.exists(path):
+            fail(path, 'missing: the %s library needs its error catalogue' % lang)
+            continue
+        codes[lang] = check_catalogue(path)
+    english = codes.get('ENU')
+    for lang, path in catalogues[1:]:
+        other = codes.get(lang)
+        if english is None or other is None:
+            continue
+        for code in sorted(english - other):
+            fail(path, '<%s> is missing: it is in ErrorMessage.xml' % code)
+        for code in sorted(other - english):
+            fail(path, '<%s> is not in ErrorMessage.xml' % code)
     if not errors:
-        # The German library names its own catalogue; it has the English texts until translated.
-        with open(catalogue, 'rb') as f:
-            data = f.read()
-        for lang in ('ENU', 'DEU'):
+        for lang, path in catalogues:
+            with open(path, 'rb') as f:
+                data = f.read()
             odir = os.path.join(out, 'Lexivane', lang)
             os.makedirs(odir, exist_ok=True)
             write_if_changed(os.path.join(odir, 'ErrorMessage.xml'), data)

@@ -5,7 +5,12 @@
 #include "AppTestSupport.h"
 #include "shell/DriveCheck.h"
 #include "shell/Lexivane.h"
+#include "output/BurnWizardIds.h"
+#include "output/PrintViewIds.h"
+#include "shell/PreferencesIds.h"
 #include "shell/Resource.h"
+#include "views/LayoutViewIds.h"
+#include "views/TrackViewIds.h"
 
 namespace {
 
@@ -215,9 +220,31 @@ TEST(ResourceLibraryTest, SecondLanguageHasItsOwnTexts)
 {
     HMODULE library = LoadLibraryW((TestProgramFolder() + L"DEUQYRes.dll").c_str());
     ASSERT_NE(library, nullptr);
-    wchar_t text[512] = {};
-    LoadStringW(library, IDS_ALREADY_RUNNING, text, 512);
-    EXPECT_STREQ(text, L"Quillory wird bereits ausgeführt.");
+    // One text of the main script and of each script it includes, umlauts intact.
+    constexpr UINT kBestQuality = 31297; // the LightScribe print dialog's first quality
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } cases[] = {
+        {IDS_ALREADY_RUNNING, L"Quillory wird bereits ausgef\u00FChrt."},
+        {IDS_TRACK_COLUMN_LENGTH, L"L\u00E4nge"},
+        {IDS_BACKGROUND_GALLERY_TITLE, L"Hintergr\u00FCnde"},
+        {IDS_BURN_DONE_BUTTON, L"Schlie\u00DFen"},
+        {kBestQuality, L"Beste Qualit\u00E4t"},
+        {IDS_PREF_TAB_LIGHTSCRIBE, L"LightScribe-Laufwerk"},
+        {IDS_PRINT_BANNER, L"Etikett drucken"},
+    };
+    for (const auto& c : cases) {
+        wchar_t text[512] = {};
+        LoadStringW(library, c.id, text, 512);
+        EXPECT_STREQ(text, c.text) << "string " << c.id;
+    }
+    HMENU menu = LoadMenuW(library, MAKEINTRESOURCEW(IDM_LAYOUT_CONTEXT));
+    ASSERT_NE(menu, nullptr);
+    wchar_t item[128] = {};
+    GetMenuStringW(menu, ID_LAYOUT_INSERT_TEXT, item, 128, MF_BYCOMMAND);
+    EXPECT_STREQ(item, L"&Text einf\u00FCgen...");
+    DestroyMenu(menu);
     FreeLibrary(library);
 }
 

@@ -80,3 +80,27 @@ TEST(ErrorCatalogue, EveryShownCodeHasAnEntry)
     }
     CoUninitialize();
 }
+
+TEST(ErrorCatalogue, EachLanguageHasItsOwnTexts)
+{
+    CoInitialize(nullptr);
+    // The German copy is the translated catalogue, read with its umlauts intact.
+    const struct {
+        const wchar_t* language;
+        const wchar_t* entry;
+        const wchar_t* title;
+    } cases[] = {
+        {L"ENU", L"root/e8007000E/title", L"Not enough memory"},
+        {L"DEU", L"root/e8007000E/title", L"Nicht gen\u00FCgend Arbeitsspeicher"},
+        {L"ENU", L"root/eEB020B8E/title", L"No disc in the drive"},
+        {L"DEU", L"root/eEB020B8E/title", L"Keine Disc im Laufwerk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qytest::ToUtf8(c.language) + " " + qytest::ToUtf8(c.entry));
+        CXmlDocument catalogue;
+        std::wstring path = qytest::ProgramFolder() + L"Lexivane\\" + c.language + L"\\ErrorMessage.xml";
+        ASSERT_EQ(0, catalogue.Load(path.c_str()));
+        EXPECT_EQ(NodeText(catalogue, c.entry), c.title);
+    }
+    CoUninitialize();
+}

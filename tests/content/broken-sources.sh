@@ -63,4 +63,19 @@ expect_failure "a kind without its background list" "INLAY.list" "missing"
 fresh
 sed -i 's/<eA0000001>/<ea0000001>/; s/<\/eA0000001>/<\/ea0000001>/' "$work/content/errors/ErrorMessage.xml"
 expect_failure "a catalogue code in lower case" "ErrorMessage.xml" "upper-case hexadecimal"
+
+# Both language catalogues hold the same codes: an entry dropped from the German one, or one only
+# the German one has, is named with the German file.
+fresh
+sed -i '/<eC004023B>/,/<\/eC004023B>/d' "$work/content/errors/ErrorMessage.DEU.xml"
+expect_failure "a code missing from the German catalogue" "ErrorMessage.DEU.xml" "<eC004023B> is missing"
+
+fresh
+sed -i 's/<\/root>/<eA0000099><title>Nur hier<\/title><description>Nur hier.<\/description><\/eA0000099><\/root>/' \
+  "$work/content/errors/ErrorMessage.DEU.xml"
+expect_failure "a code only the German catalogue has" "ErrorMessage.DEU.xml" "<eA0000099> is not in ErrorMessage.xml"
+
+fresh
+rm "$work/content/errors/ErrorMessage.DEU.xml"
+expect_failure "a missing German catalogue" "ErrorMessage.DEU.xml" "missing"
 exit $status
