@@ -19,6 +19,7 @@
 
 // Texts of the print view.
 #define IDS_PRINT_SETUP_TIP 31221
+// Texts shared with the layout step, which carries them.
 #define IDS_PRINT_PICTURE_MISSING 31230
 #define IDS_PRINT_PAPER_HEADING 31235
 #define IDS_PRINT_TARGET_PAPER 31236

@@ -54,9 +54,9 @@ TEST_F(WizardTest, BurnsTheLabelThroughAllFourPages)
         s.CheckText(s.PageText(1, IDC_BURN_PAGE_TEXT), LoadResString(IDS_BURN_INFO), "information text");
         s.CheckText(s.Text(IDC_BURN_DRIVE), L"E:\\ VANTOREL  LF-DVD RW 2000 1.05", "drive line");
         s.Check(!s.IsShown(IDC_BURN_PREVIEW) && s.IsShown(IDC_BURN_NEXT), "page 1: Next without Preview");
-        s.CheckText(s.Text(IDC_BURN_NEXT), L"Next", "page 1 Next");
+        s.CheckText(s.Text(IDC_BURN_NEXT), LoadResString(IDS_BURN_NEXT_BUTTON), "page 1 Next");
         s.CheckText(s.Text(IDOK), L"Cancel", "page 1 OK");
-        s.CheckText(ToolTipText(wizard.GetToolTip(IDC_BURN_NEXT), GetDlgItem(s.Wizard(), IDC_BURN_NEXT)), L"Next",
+        s.CheckText(ToolTipText(wizard.GetToolTip(IDC_BURN_NEXT), GetDlgItem(s.Wizard(), IDC_BURN_NEXT)), LoadResString(IDS_BURN_NEXT_BUTTON),
                     "Next tip");
         s.CheckText(ToolTipText(wizard.GetToolTip(IDC_BURN_PREVIEW), GetDlgItem(s.Wizard(), IDC_BURN_PREVIEW)),
                     L"Preview", "Preview tip");
@@ -99,9 +99,9 @@ TEST_F(WizardTest, BurnsTheLabelThroughAllFourPages)
         s.CheckText(s.PageText(3, IDC_BURN_PERCENT), L"100 %", "final percentage");
         s.Check(SendMessageW(s.PageItem(3, IDC_BURN_PROGRESS), PBM_GETPOS, 0, 0) == 100, "progress bar full");
         s.CheckText(s.Text(IDOK), L"Close", "page 4 OK");
-        s.CheckText(s.Text(IDC_BURN_NEXT), L"New label", "page 4 Next");
+        s.CheckText(s.Text(IDC_BURN_NEXT), LoadResString(IDS_BURN_AGAIN_BUTTON), "page 4 Next");
         s.CheckText(ToolTipText(wizard.GetToolTip(IDC_BURN_NEXT), GetDlgItem(s.Wizard(), IDC_BURN_NEXT)),
-                    L"New label", "page 4 Next tip");
+                    LoadResString(IDS_BURN_AGAIN_BUTTON), "page 4 Next tip");
         s.Check(wizard.GetBurnResult() == S_OK, "burn result");
         sessionAtEnd = wizard.HasSession();
         s.Click(IDOK);
