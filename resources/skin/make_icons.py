@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the pictures of the main window's tool bar and task panel as bitmaps for the resource
-libraries: each a strip of pictures side by side, drawn from simple shapes with smoothed edges,
-in the normal size and one and a half times that for display mode 2. The 32-bit bitmaps keep
-their alpha; the 24-bit ones have their edges laid on the dark bar colour and magenta
-(0xFF00FF) where they are transparent. Plain Python, no imaging library.
+libraries: each a strip of pictures side by side, drawn from simple shapes with smoothed edges;
+and the layout step's text tile. Each in the normal size and one and a half times that for
+display mode 2. The 32-bit bitmaps keep their alpha; the 24-bit ones have their edges laid on the
+dark bar colour and magenta (0xFF00FF) where they are transparent. Plain Python, no imaging
+library.
 
     make_icons.py OUTPUT_FOLDER
 """
@@ -267,6 +268,15 @@ def write_bmp(path, rows, alpha):
     os.replace(path + ".new", path)
 
 
+def text_tile(scale):
+    """The layout step's no-background tile (110 x 110): a light chequer board under the text."""
+    size = int(110 * scale + 0.5)
+    cell = 10 * scale
+    light, dark = hexrgb(0xFFFFFF), hexrgb(0xE9ECF1)
+    return [[(light if (int(x / cell) + int(y / cell)) % 2 == 0 else dark) + (255,) for x in range(size)]
+            for y in range(size)]
+
+
 TOOLS = [tool_new, tool_open, tool_save, tool_save_as, tool_options, tool_help, tool_upgrade, tool_wizard]
 TASKS = [task_kind, task_tracks, task_layout, task_print, task_burn]
 
@@ -281,6 +291,7 @@ def make(out):
         write_bmp(os.path.join(out, "AboutLogo%s.bmp" % suffix), about, False)
         tasks = strip([render(35, 35, scale, draw()) for draw in TASKS])
         write_bmp(os.path.join(out, "TaskSteps%s.bmp" % suffix), tasks, False)
+        write_bmp(os.path.join(out, "TextTile%s.bmp" % suffix), text_tile(scale), False)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the skin pictures of the program folder: the frame pieces of the skinned windows, the
 tool-bar and task-panel pictures and the list header, each in the normal size under Skin/ and
-twice the size under Skin/HighDPI/. Plain Python: BMP and PNG are written by hand.
+twice the size under Skin/HighDPI/; the print step's disc printer and the steps' bottom border,
+one and a half times the size under Skin/HighDPI/. Plain Python: BMP and PNG are written by hand.
 
     make_skin.py OUTPUT_FOLDER
 """
@@ -9,6 +10,8 @@ import os
 import struct
 import sys
 import zlib
+
+import make_icons  # the smoothed shape drawing
 
 KEY = (0xFF, 0xFF, 0x00)  # transparent pixels of the frame bitmaps
 
@@ -283,6 +286,51 @@ def make(out):
                                                                             hexrgb(0x353535), hexrgb(0x262626))))
 
 
+def from_rows(rows):
+    c = Canvas(len(rows[0]), len(rows))
+    c.px = [list(row) for row in rows]
+    return c
+
+
+def epson_printer(scale):
+    """107 x 105: a disc printer seen from the front, its disc tray out with a disc on it."""
+    m = make_icons
+    body, top, slot, tray = hexrgb(0xDADDE1), hexrgb(0xB9BEC4), hexrgb(0x3A3F44), hexrgb(0x6E747A)
+    shapes = [
+        m.poly([(10, 20), (97, 20), (102, 30), (5, 30)], top),
+        m.rect(5, 30, 102, 78, body),
+        m.rect(5, 76, 102, 80, hexrgb(0x9DA3AA)),
+        m.rect(22, 23, 85, 27, slot),
+        m.rect(80, 38, 92, 43, top),
+        m.circle(95.5, 40.5, 2.5, hexrgb(0x4CAF50)),
+        m.rect(20, 60, 87, 67, slot),
+        m.poly([(26, 66), (81, 66), (86, 103), (21, 103)], tray),
+        m.circle(53.5, 86, 15, m.SILVER),
+        m.ring(53.5, 86, 12, 8, m.BLUE),
+        m.circle(53.5, 86, 4, hexrgb(0xE0E4E8)),
+        m.circle(53.5, 86, 2, tray),
+    ]
+    return from_rows(m.render(107, 105, scale, shapes))
+
+
+def bottom_border(scale):
+    """The bar between a step's view and its bottom bar: a dark line over a light one."""
+    lines = [OUTLINE, hexrgb(0x262626), hexrgb(0x4A4A4A), FACE]
+    height = int(len(lines) * scale + 0.5)
+    c = Canvas(16, height)
+    for y in range(height):
+        c.rect(0, y, c.width, y + 1, lines[min(len(lines) - 1, int(y / scale))] + (255,))
+    return c
+
+
+def make_pictures(out):
+    """The pictures that take one and a half times the normal size in display mode 2."""
+    for scale, folder in ((1.0, "Skin"), (1.5, os.path.join("Skin", "HighDPI"))):
+        base = os.path.join(out, folder)
+        write_png(os.path.join(base, "EpsonPrinter.PNG"), epson_printer(scale))
+        write_png(os.path.join(base, "ViewBottomBorder.PNG"), bottom_border(scale))
+
+
 def rgb(canvas):
     for row in canvas.px:
         for i, p in enumerate(row):
@@ -294,3 +342,4 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit("usage: make_skin.py OUTPUT_FOLDER")
     make(sys.argv[1])
+    make_pictures(sys.argv[1])

@@ -2,6 +2,8 @@
 // uses them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AppTestSupport.h"
 #include "shell/DriveCheck.h"
 #include "shell/Lexivane.h"
@@ -9,6 +11,8 @@
 #include "output/PrintViewIds.h"
 #include "shell/PreferencesIds.h"
 #include "shell/Resource.h"
+#include "views/KindViewIds.h"
+#include "views/LayoutDialogIds.h"
 #include "views/LayoutViewIds.h"
 #include "views/TrackViewIds.h"
 
@@ -246,6 +250,141 @@ TEST(ResourceLibraryTest, SecondLanguageHasItsOwnTexts)
     EXPECT_STREQ(item, L"&Text einf\u00FCgen...");
     DestroyMenu(menu);
     FreeLibrary(library);
+}
+
+struct NamedResource {
+    UINT id;
+    const char* what;
+};
+
+// Every bitmap the program loads from the resource library in the normal display mode.
+const NamedResource kLibraryBitmaps[] = {
+    {IDB_TEXT_TILE, "layout step's text tile"},
+    {IDB_ABOUT_SHAPE, "about box's OK button shape"},
+    {IDB_PREF_CALIBRATION, "print offset picture"},
+    {IDB_PREF_OFFSET_X, "print offset X button"},
+    {IDB_PREF_OFFSET_Y, "print offset Y button"},
+    {IDB_PREF_LIGHTSCRIBE, "LightScribe page picture"},
+    {192, "LightScribe print dialog picture"},
+    {224, "tool bar, alpha"},
+    {226, "tool bar"},
+    {212, "about logo"},
+    {213, "about logo, alpha"},
+    {220, "task panel steps"},
+};
+
+// Every dialog template the program creates from the resource library.
+const NamedResource kLibraryDialogs[] = {
+    {IDD_SPLASH, "splash"},
+    {IDD_WIZARD_BOTTOMBAR, "wizard bottom bar"},
+    {IDD_ABOUTBOX, "about box"},
+    {IDD_LAYOUT_VIEW, "layout view"},
+    {IDD_CHOOSE_OBJECT, "label kind view"},
+    {IDD_EDIT_TRACK_VIEW, "track view"},
+    {IDD_PRINT_VIEW, "print view"},
+    {IDD_FILL_MODE, "fill mode dialog"},
+    {IDD_GALLERY, "gallery"},
+    {IDD_TEXT_INPUT, "text input"},
+    {IDD_PREFERENCES, "preferences"},
+    {IDD_PREFERENCES_PLAIN, "preferences without pages"},
+    {IDD_PREF_PRINT_OFFSET, "print offset page"},
+    {IDD_PREF_OPTIONS, "options page"},
+    {IDD_PREF_LANGUAGE, "language page"},
+    {IDD_PREF_LIGHTSCRIBE, "LightScribe page"},
+    {IDD_PREF_LABELFLASH, "LabelFlash page"},
+    {IDD_BURN_WIZARD, "burn wizard"},
+    {IDD_BURN_INFO_PAGE, "burn wizard information page"},
+    {IDD_BURN_OPTIONS_PAGE, "burn wizard options page"},
+    {IDD_BURN_PROGRESS_PAGE, "burn wizard progress page"},
+    {IDD_BURN_RESULT_PAGE, "burn wizard result page"},
+    {IDD_BURN_PREVIEW, "burn and label preview"},
+    {176, "error message"},
+    {228, "panel dialog"},
+    {232, "LightScribe progress page"},
+    {235, "LightScribe done page"},
+    {236, "LightScribe failed page"},
+    {237, "LightScribe options page"},
+    {238, "LightScribe print dialog"},
+};
+
+// The skin pictures the program names below its folder.
+const wchar_t* const kSkinPictures[] = {
+    L"AboutBkgndAlt.png", L"AboutDlgBannerBK.png", L"Splash.png", L"View.PNG", L"TaskPanel.PNG",
+    L"ViewBottomBorder.PNG", L"Btn_Back.png", L"Btn_Next.png", L"Btn_Print.png", L"Btn_Print_LS.png",
+    L"CommandBar.PNG", L"BtnMouseOver.PNG", L"BtnMouseDown.PNG", L"Btn_About2.png", L"Btn_About3.png",
+    L"Logo_AlphaClr.bmp", L"Logo_HighClr.bmp", L"TaskGroup.PNG", L"TaskItem.png", L"ListHeader.bmp",
+    L"DiscLabel.png", L"MiniDiscLabel.png", L"FrontCover.png", L"RearCover.png", L"Inlay.png",
+    L"LightScribe.png", L"LabelFlash.png", L"Btn_Add.png", L"Btn_Remove.png", L"Btn_ClearAll.png",
+    L"Btn_Up.png", L"Btn_Down.png", L"Btn_Import.png", L"Btn_ArrowLeft.png", L"Btn_ArrowRight.png",
+    L"Btn_Blank.png", L"Btn_Stretch_Opt.png", L"Btn_Delete.png", L"Btn_Insert_Image.png",
+    L"Btn_Insert_Text.png", L"Btn_Insert_Text_Circle.png", L"Btn_Move_Down.png", L"Btn_Move_Up.png",
+    L"Btn_Text_Edit.png", L"Btn_Stretch.bmp", L"Btn_Fit.bmp", L"Btn_Crop.bmp", L"Btn_Tile.bmp",
+    L"PrintOrient.PNG", L"EpsonPrinter.PNG",
+};
+
+TEST(ResourceLibraryTest, HoldsEveryBitmapDialogAndMenuTheProgramLoads)
+{
+    for (const wchar_t* name : {L"ENUQYRes.dll", L"DEUQYRes.dll"}) {
+        SCOPED_TRACE(testing::Message() << name);
+        HMODULE library = LoadLibraryW((TestProgramFolder() + name).c_str());
+        ASSERT_NE(library, nullptr);
+        for (const NamedResource& bitmap : kLibraryBitmaps) {
+            HANDLE loaded = LoadImageW(library, MAKEINTRESOURCEW(bitmap.id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+            EXPECT_NE(loaded, nullptr) << "bitmap " << bitmap.id << ", the " << bitmap.what;
+            if (loaded)
+                DeleteObject(loaded);
+        }
+        EXPECT_NE(FindResourceW(library, L"PREFLABELFLASH", MAKEINTRESOURCEW(2)), nullptr) << "LabelFlash picture";
+        for (const NamedResource& dialog : kLibraryDialogs)
+            EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(dialog.id), MAKEINTRESOURCEW(5)), nullptr)
+                << "dialog " << dialog.id << ", the " << dialog.what;
+        for (UINT menuId : {static_cast<UINT>(IDR_MAINFRAME), static_cast<UINT>(IDM_LAYOUT_CONTEXT)}) {
+            HMENU menu = LoadMenuW(library, MAKEINTRESOURCEW(menuId));
+            EXPECT_NE(menu, nullptr) << "menu " << menuId;
+            if (menu)
+                DestroyMenu(menu);
+        }
+        EXPECT_NE(LoadAcceleratorsW(library, MAKEINTRESOURCEW(IDR_MAINFRAME)), nullptr);
+        EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(IDR_MAINFRAME), MAKEINTRESOURCEW(241)), nullptr) << "tool bar";
+        HANDLE icon = LoadImageW(library, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 16, 16, 0);
+        EXPECT_NE(icon, nullptr) << "program icon";
+        if (icon)
+            DestroyIcon(static_cast<HICON>(icon));
+        FreeLibrary(library);
+    }
+}
+
+TEST(ResourceLibraryTest, TextTileIsAThumbnailOfLightGround)
+{
+    HMODULE library = LoadLibraryW((TestProgramFolder() + L"ENUQYRes.dll").c_str());
+    ASSERT_NE(library, nullptr);
+    HBITMAP tile = static_cast<HBITMAP>(
+        LoadImageW(library, MAKEINTRESOURCEW(IDB_TEXT_TILE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(tile, nullptr);
+    DIBSECTION dib = {};
+    ASSERT_EQ(GetObjectW(tile, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+    // The size of a background thumbnail, and light enough that the dark text stays readable.
+    EXPECT_EQ(dib.dsBm.bmWidth, 110);
+    EXPECT_EQ(dib.dsBm.bmHeight, 110);
+    ASSERT_EQ(dib.dsBm.bmBitsPixel, 24);
+    const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+    int darkest = 255;
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 110 * 3; ++x)
+            darkest = std::min<int>(darkest, bits[y * dib.dsBm.bmWidthBytes + x]);
+    EXPECT_GE(darkest, 0xC0);
+    DeleteObject(tile);
+    FreeLibrary(library);
+}
+
+TEST(ProgramFolderTest, HoldsTheSkinPicturesTheProgramNames)
+{
+    for (const wchar_t* picture : kSkinPictures) {
+        const std::wstring path = TestProgramFolder() + L"Skin\\" + picture;
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > 0)
+            << "missing Skin\\" << picture;
+    }
 }
 
 class DriveCheckToolTest : public testing::Test {
