@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "shell/DriveCheck.h"
@@ -212,8 +214,8 @@ TEST(ResourceLibraryTest, HoldsTheStartUpTextsInEachLanguage)
         }
         EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(IDD_SPLASH), MAKEINTRESOURCEW(5)), nullptr);
         EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(IDD_ABOUTBOX), MAKEINTRESOURCEW(5)), nullptr);
-        // No large bitmap set: the program stays in display mode 1.
-        EXPECT_EQ(FindResourceW(library, MAKEINTRESOURCEW(IDB_LARGE_SET), MAKEINTRESOURCEW(2)), nullptr);
+        // The large bitmap set: on a display of 144 dpi the program takes display mode 2.
+        EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(IDB_LARGE_SET), MAKEINTRESOURCEW(2)), nullptr);
         FreeLibrary(library);
     }
     EXPECT_EQ(EnglishString(IDS_ALREADY_RUNNING), L"Quillory is already running.");
@@ -354,6 +356,103 @@ TEST(ResourceLibraryTest, HoldsEveryBitmapDialogAndMenuTheProgramLoads)
     }
 }
 
+// Each bitmap the program loads in display mode 2, with its normal counterpart and the number
+// of pictures side by side in it.
+const struct LargeBitmap {
+    UINT normal;
+    UINT large;
+    int frames;
+    const char* what;
+} kLargeBitmaps[] = {
+    {IDB_TEXT_TILE, IDB_TEXT_TILE_LARGE, 1, "layout step's text tile"},
+    {IDB_ABOUT_SHAPE, IDB_LARGE_SET, 4, "about box's OK button shape"},
+    {IDB_PREF_CALIBRATION, IDB_PREF_CALIBRATION_LARGE, 1, "print offset picture"},
+    {IDB_PREF_OFFSET_X, IDB_PREF_OFFSET_X_LARGE, 1, "print offset X button"},
+    {IDB_PREF_OFFSET_Y, IDB_PREF_OFFSET_Y_LARGE, 1, "print offset Y button"},
+    {IDB_PREF_LIGHTSCRIBE, IDB_PREF_LIGHTSCRIBE_LARGE, 1, "LightScribe page picture"},
+    {192, 290, 1, "LightScribe print dialog picture"},
+    {224, 278, 8, "tool bar, alpha"},
+    {226, 279, 8, "tool bar"},
+    {212, 281, 1, "about logo"},
+    {213, 282, 1, "about logo, alpha"},
+    {220, 283, 5, "task panel steps"},
+};
+
+SIZE LibraryBitmapSize(HMODULE library, UINT id)
+{
+    SIZE size = {0, 0};
+    if (HBITMAP bitmap = static_cast<HBITMAP>(
+            LoadImageW(library, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
+        BITMAP info = {};
+        GetObjectW(bitmap, sizeof(info), &info);
+        size = {info.bmWidth, info.bmHeight};
+        DeleteObject(bitmap);
+    }
+    return size;
+}
+
+// One and a half times a length, allowing either rounding of a half.
+bool IsOneAndAHalfTimes(LONG large, LONG normal)
+{
+    return large == normal * 3 / 2 || large == (normal * 3 + 1) / 2;
+}
+
+TEST(ResourceLibraryTest, LargeSetHasEveryBitmapOfDisplayMode2AtOneAndAHalfTimesTheSize)
+{
+    for (const wchar_t* name : {L"ENUQYRes.dll", L"DEUQYRes.dll"}) {
+        SCOPED_TRACE(testing::Message() << name);
+        HMODULE library = LoadLibraryW((TestProgramFolder() + name).c_str());
+        ASSERT_NE(library, nullptr);
+        for (const LargeBitmap& pair : kLargeBitmaps) {
+            const SIZE normal = LibraryBitmapSize(library, pair.normal);
+            const SIZE large = LibraryBitmapSize(library, pair.large);
+            ASSERT_GT(large.cx, 0) << "bitmap " << pair.large << ", the large " << pair.what;
+            EXPECT_EQ(large.cx % pair.frames, 0) << "bitmap " << pair.large;
+            EXPECT_TRUE(IsOneAndAHalfTimes(large.cx / pair.frames, normal.cx / pair.frames) &&
+                        IsOneAndAHalfTimes(large.cy, normal.cy))
+                << "bitmap " << pair.large << " is " << large.cx << " x " << large.cy << " for " << normal.cx << " x "
+                << normal.cy;
+        }
+        HANDLE icon = LoadImageW(library, MAKEINTRESOURCEW(298), IMAGE_ICON, 48, 48, 0);
+        EXPECT_NE(icon, nullptr) << "the large program icon";
+        if (icon)
+            DestroyIcon(static_cast<HICON>(icon));
+        FreeLibrary(library);
+    }
+}
+
+TEST(ResourceLibraryTest, LargeOkButtonShapeKeepsTheColoursOfTheNormalOne)
+{
+    // Scaled by nearest neighbour: every pixel of the large shape is a colour of the normal one.
+    HMODULE library = LoadLibraryW((TestProgramFolder() + L"ENUQYRes.dll").c_str());
+    ASSERT_NE(library, nullptr);
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> colours[2];
+    for (int i = 0; i < 2; ++i) {
+        HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(library, MAKEINTRESOURCEW(i ? IDB_LARGE_SET : IDB_ABOUT_SHAPE),
+                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_NE(bitmap, nullptr);
+        BITMAP info = {};
+        GetObjectW(bitmap, sizeof(info), &info);
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = info.bmWidth;
+        bi.bmiHeader.biHeight = -info.bmHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        std::vector<DWORD> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+        ASSERT_EQ(GetDIBits(screen, bitmap, 0, info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS), info.bmHeight);
+        for (DWORD p : pixels)
+            colours[i].push_back(p & 0xFFFFFF);
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(nullptr, screen);
+    FreeLibrary(library);
+    std::sort(colours[0].begin(), colours[0].end());
+    for (COLORREF c : colours[1])
+        ASSERT_TRUE(std::binary_search(colours[0].begin(), colours[0].end(), c)) << std::hex << c;
+}
+
 TEST(ResourceLibraryTest, TextTileIsAThumbnailOfLightGround)
 {
     HMODULE library = LoadLibraryW((TestProgramFolder() + L"ENUQYRes.dll").c_str());
@@ -384,6 +483,64 @@ TEST(ProgramFolderTest, HoldsTheSkinPicturesTheProgramNames)
         WIN32_FILE_ATTRIBUTE_DATA data = {};
         EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > 0)
             << "missing Skin\\" << picture;
+    }
+}
+
+// Width and height from the header of a PNG or BMP file; 0 x 0 when it is neither.
+SIZE PictureFileSize(const std::wstring& path)
+{
+    SIZE size = {0, 0};
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return size;
+    BYTE head[26] = {};
+    DWORD read = 0;
+    ReadFile(file, head, sizeof(head), &read, nullptr);
+    CloseHandle(file);
+    const auto big = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    const auto little = [&](int at) { return head[at] | (head[at + 1] << 8) | (head[at + 2] << 16) | (head[at + 3] << 24); };
+    if (read == sizeof(head) && head[0] == 0x89 && head[1] == 'P')
+        size = {big(16), big(20)};
+    else if (read == sizeof(head) && head[0] == 'B' && head[1] == 'M')
+        size = {little(18), std::abs(little(22))};
+    return size;
+}
+
+TEST(ProgramFolderTest, LargeSkinHoldsEveryPictureOfDisplayMode2)
+{
+    // Display mode 2 takes each picture from "Skin\HighDPI\", and the skinned frame's pieces by
+    // their large ids.
+    for (const wchar_t* picture : kSkinPictures) {
+        const std::wstring path = TestProgramFolder() + L"Skin\\HighDPI\\" + picture;
+        EXPECT_GT(PictureFileSize(path).cx, 0) << "missing or unreadable Skin\\HighDPI\\" << picture;
+    }
+    for (UINT id : {300u, 301u, 302u, 276u, 274u, 273u, 275u, 277u, 303u, 304u, 305u, 306u}) {
+        const std::wstring path = TestProgramFolder() + L"Skin\\HighDPI\\KWFrame" + std::to_wstring(id) + L".bmp";
+        EXPECT_GT(PictureFileSize(path).cx, 0) << "frame piece " << id;
+    }
+}
+
+TEST(ProgramFolderTest, LargeSkinScalesEachFrameOfAStripByOneAndAHalf)
+{
+    // Pictures of frames side by side: each frame scaled on its own, so the button strips still
+    // cut into equal frames.
+    const struct {
+        const wchar_t* name;
+        int frames;
+    } cases[] = {
+        {L"Btn_Back.png", 4},      {L"Btn_ArrowLeft.png", 4}, {L"Btn_Blank.png", 4},   {L"Btn_Delete.png", 4},
+        {L"Btn_Stretch_Opt.png", 4}, {L"Btn_Add.png", 4},     {L"Btn_Stretch.bmp", 4}, {L"DiscLabel.png", 4},
+        {L"View.PNG", 1},          {L"PrintOrient.PNG", 1},   {L"AboutBkgndAlt.png", 1}, {L"EpsonPrinter.PNG", 1},
+    };
+    for (const auto& c : cases) {
+        const SIZE normal = PictureFileSize(TestProgramFolder() + L"Skin\\" + c.name);
+        const SIZE large = PictureFileSize(TestProgramFolder() + L"Skin\\HighDPI\\" + c.name);
+        ASSERT_GT(normal.cx, 0) << c.name;
+        ASSERT_EQ(normal.cx % c.frames, 0) << c.name;
+        EXPECT_EQ(large.cx % c.frames, 0) << c.name;
+        EXPECT_TRUE(IsOneAndAHalfTimes(large.cx / c.frames, normal.cx / c.frames) &&
+                    IsOneAndAHalfTimes(large.cy, normal.cy))
+            << c.name << ": " << large.cx << " x " << large.cy << " for " << normal.cx << " x " << normal.cy;
     }
 }
 

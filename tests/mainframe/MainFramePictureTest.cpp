@@ -197,3 +197,41 @@ TEST(MainFramePictureTest, PictureStripsOfBothDepthsCutIntoTransparentIcons)
             DestroyIcon(icon);
     }
 }
+
+TEST(MainFramePictureTest, LargeInterfaceShowsEveryStepWithTheLargePictures)
+{
+    // The large interface of a 144 dpi display, with the skinned frame, and the program's views.
+    SetSkinFrameEnabled(TRUE);
+    FrameHarness harness(true, 2);
+    SetSkinFrameEnabled(FALSE);
+    ASSERT_TRUE(harness.Ok());
+    CQuilloryMainFrm* frame = harness.Frame();
+    EXPECT_NE(GetClassLongPtrW(frame->m_hWnd, GCLP_HICON), 0u) << "the large program icon";
+
+    // The tool bar takes the large strips: one and a half times each picture.
+    CToolBar* bar = frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    SIZE size = {};
+    ASSERT_NE(bar->GetIcon(ID_FILE_NEW_STEP, &size), nullptr);
+    EXPECT_EQ(63, size.cx);
+    EXPECT_EQ(53, size.cy);
+    ASSERT_NE(bar->GetIcon(ID_APP_ABOUT, &size), nullptr);
+    EXPECT_EQ(270, size.cx);
+
+    for (int step = 0; step < kWizardStepCount; ++step) {
+        SCOPED_TRACE(step);
+        frame->SwitchToStep(step);
+        Pump(150);
+        ASSERT_TRUE(IsWindow(frame->m_hWnd));
+        EXPECT_EQ(step, frame->GetCurrentStep());
+        EXPECT_EQ(step, harness.VisibleStepIndex());
+        HWND pane = harness.VisibleStepPane();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(IsWindowVisible(pane));
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump(50);
+    }
+    frame->SwitchToStep(0);
+    Pump(100);
+    EXPECT_EQ(0, frame->GetCurrentStep());
+}

@@ -5,6 +5,7 @@
 #include "shell/PlaceholderStepViews.h"
 #include "project/SystemHelpers.h"
 #include "shell/Resource.h"
+#include "uikit/SkinEnvironment.h"
 #include "output/PrintView.h"
 #include "views/ChooseObjectView.h"
 #include "views/EditTrackView.h"
@@ -124,9 +125,12 @@ const CRuntimeClass* const* ProgramViews()
 }
 }
 
-FrameHarness::FrameHarness(bool programViews) : FrameHarness(programViews ? ProgramViews() : nullptr) {}
+FrameHarness::FrameHarness(bool programViews, int displayMode)
+    : FrameHarness(programViews ? ProgramViews() : nullptr, displayMode)
+{
+}
 
-FrameHarness::FrameHarness(const CRuntimeClass* const* views)
+FrameHarness::FrameHarness(const CRuntimeClass* const* views, int displayMode)
 {
     StartGdiplus();
     SetResourceHandle(ResourceLibrary());
@@ -137,6 +141,12 @@ FrameHarness::FrameHarness(const CRuntimeClass* const* views)
         RUNTIME_CLASS(CPrintStepView)};
     CQuilloryMainFrm::OverrideStepViews(views ? views : standIns);
     m_app = std::make_unique<CQuilloryApp>();
+    if (displayMode == 2) {
+        m_app->m_nDisplayMode = 2;
+        m_app->m_dInterfaceScale = 1.5;
+        SetUiMetrics(1.5, 1.5, 2);
+        m_bLarge = true;
+    }
     auto* tmpl = new CSingleDocTemplateEx(IDR_MAINFRAME, RUNTIME_CLASS(CQuilloryDoc), RUNTIME_CLASS(CQuilloryMainFrm),
                                           RUNTIME_CLASS(CView));
     m_app->AddDocTemplate(tmpl);
@@ -161,6 +171,8 @@ FrameHarness::~FrameHarness()
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+    if (m_bLarge)
+        SetUiMetrics(1.0, 1.0, 1);
 }
 
 CQuilloryDoc* FrameHarness::Doc() const

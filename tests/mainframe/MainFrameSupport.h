@@ -44,9 +44,10 @@ HWND FindProcessMessageBox();
 class FrameHarness {
 public:
     // views: the four step views (null: stand-ins for all four).
-    explicit FrameHarness(const CRuntimeClass* const* views = nullptr);
-    // With programViews the steps get the program's own views.
-    explicit FrameHarness(bool programViews);
+    explicit FrameHarness(const CRuntimeClass* const* views = nullptr, int displayMode = 1);
+    // With programViews the steps get the program's own views; displayMode 2 makes the frame
+    // in the large interface (scale 1.5), as the program does on a display of 144 dpi.
+    explicit FrameHarness(bool programViews, int displayMode = 1);
     ~FrameHarness();
     bool Ok() const { return m_frame != nullptr; }
     CQuilloryMainFrm* Frame() const { return m_frame; }
@@ -59,6 +60,7 @@ public:
 private:
     std::unique_ptr<CQuilloryApp> m_app;
     CQuilloryMainFrm* m_frame = nullptr;
+    bool m_bLarge = false;
 };
 
 // The English resource library of the program folder, loaded once.
