@@ -4,6 +4,7 @@
 
 #include "shell/Resource.h"
 #include "support/TestImage.h"
+#include "support/TestProcess.h"
 #include "uikit/SkinEnvironment.h"
 
 #include <commctrl.h>
@@ -20,6 +21,30 @@ std::unique_ptr<FrameHarness> MakeSkinnedFrame()
     SetSkinFrameEnabled(FALSE);
     return harness;
 }
+
+// Keeps the shipped thumbnail strips of the label kinds: the layout step of the large interface
+// rewrites them in its own thumbnail size.
+class StripsKept {
+public:
+    StripsKept()
+    {
+        for (int kind = 0; kind < kStrips; ++kind) {
+            m_paths[kind] = qytest::ProgramFolder() + L"backgrounds\\Cache" + std::to_wstring(kind) + L".jpg";
+            m_kept[kind] = CopyFileW(m_paths[kind].c_str(), (m_paths[kind] + L".kept").c_str(), FALSE) != FALSE;
+        }
+    }
+    ~StripsKept()
+    {
+        for (int kind = 0; kind < kStrips; ++kind)
+            if (m_kept[kind])
+                MoveFileExW((m_paths[kind] + L".kept").c_str(), m_paths[kind].c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+
+private:
+    static constexpr int kStrips = 7;
+    std::wstring m_paths[kStrips];
+    bool m_kept[kStrips] = {};
+};
 
 } // namespace
 
@@ -201,6 +226,7 @@ TEST(MainFramePictureTest, PictureStripsOfBothDepthsCutIntoTransparentIcons)
 TEST(MainFramePictureTest, LargeInterfaceShowsEveryStepWithTheLargePictures)
 {
     // The large interface of a 144 dpi display, with the skinned frame, and the program's views.
+    StripsKept strips;
     SetSkinFrameEnabled(TRUE);
     FrameHarness harness(true, 2);
     SetSkinFrameEnabled(FALSE);
