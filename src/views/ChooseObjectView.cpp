@@ -115,9 +115,9 @@ void CChooseObjectView::DoInitialUpdate()
     m_bFirstUpdate = FALSE;
 
     if (m_wndCaption.m_hWnd) {
-        m_wndCaption.SetWindowText(AfterFirstLineFeed(LoadResString(IDS_STEP_CHOOSE_KIND)).c_str());
-        m_wndCaption.SetColors(kCaptionBorder, kCaptionFace, kCaptionText);
-        m_wndCaption.SetTextFont(m_font);
+        m_wndCaption.SetCaptionColors(kCaptionBorder, kCaptionFace, kCaptionText);
+        m_wndCaption.SetCaptionFont(m_font);
+        m_wndCaption.SetCaption(AfterFirstLineFeed(LoadResString(IDS_STEP_CHOOSE_KIND)).c_str());
     }
     for (int i = 0; i < kKindButtonCount; ++i) {
         if (m_btnKinds[i].m_hWnd)

@@ -3,9 +3,9 @@
 #pragma once
 #include "framework/Scoped.h"
 #include "shell/BaseStepView.h"
+#include "uikit/CaptionBar.h"
 #include "uikit/SkinButton.h"
 #include "uikit/StyledStatic.h"
-#include "views/StepCaption.h"
 
 class CQuilloryDoc;
 
@@ -82,7 +82,7 @@ protected:
     SIZE m_sizeBuffer = {0, 0};
     BOOL m_bFirstUpdate = TRUE;
     BOOL m_bEntryCommand = FALSE;  // the command being handled is the entry's, not a click
-    CStepCaption m_wndCaption;
+    CCaptionBar m_wndCaption;
 
     DECLARE_MESSAGE_MAP()
 };

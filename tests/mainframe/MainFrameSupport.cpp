@@ -6,10 +6,6 @@
 #include "project/SystemHelpers.h"
 #include "shell/Resource.h"
 #include "uikit/SkinEnvironment.h"
-#include "output/PrintView.h"
-#include "views/ChooseObjectView.h"
-#include "views/EditTrackView.h"
-#include "views/LayoutView.h"
 
 #include <objidl.h>
 
@@ -115,31 +111,29 @@ void Pump(DWORD ms)
 }
 
 namespace {
-// The program's own step views, as the frame's table names them.
-const CRuntimeClass* const* ProgramViews()
-{
-    static const CRuntimeClass* const views[kWizardStepCount] = {
-        RUNTIME_CLASS(CChooseObjectView), RUNTIME_CLASS(CEditTrackView), RUNTIME_CLASS(CLayoutView),
-        RUNTIME_CLASS(CPrintView)};
-    return views;
-}
+const CRuntimeClass* const kStandIns[kWizardStepCount] = {
+    RUNTIME_CLASS(CChooseKindStepView), RUNTIME_CLASS(CTrackStepView), RUNTIME_CLASS(CLayoutStepView),
+    RUNTIME_CLASS(CPrintStepView)};
 }
 
+// Without an override the frame makes the views of its own table.
 FrameHarness::FrameHarness(bool programViews, int displayMode)
-    : FrameHarness(programViews ? ProgramViews() : nullptr, displayMode)
 {
+    Start(programViews ? nullptr : kStandIns, displayMode);
 }
 
 FrameHarness::FrameHarness(const CRuntimeClass* const* views, int displayMode)
+{
+    Start(views ? views : kStandIns, displayMode);
+}
+
+void FrameHarness::Start(const CRuntimeClass* const* views, int displayMode)
 {
     StartGdiplus();
     SetResourceHandle(ResourceLibrary());
     SetResourceModule(ResourceLibrary());
     SetDataFolder(qytest::ProgramFolder().c_str());
-    static const CRuntimeClass* const standIns[kWizardStepCount] = {
-        RUNTIME_CLASS(CChooseKindStepView), RUNTIME_CLASS(CTrackStepView), RUNTIME_CLASS(CLayoutStepView),
-        RUNTIME_CLASS(CPrintStepView)};
-    CQuilloryMainFrm::OverrideStepViews(views ? views : standIns);
+    CQuilloryMainFrm::OverrideStepViews(views);
     m_app = std::make_unique<CQuilloryApp>();
     if (displayMode == 2) {
         m_app->m_nDisplayMode = 2;

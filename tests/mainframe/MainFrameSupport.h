@@ -58,6 +58,9 @@ public:
     int VisibleStepIndex() const;
 
 private:
+    // views: the override of the frame's step views (null: its own table).
+    void Start(const CRuntimeClass* const* views, int displayMode);
+
     std::unique_ptr<CQuilloryApp> m_app;
     CQuilloryMainFrm* m_frame = nullptr;
     bool m_bLarge = false;

@@ -27,6 +27,24 @@ RECT ClientRectIn(HWND window, HWND parent)
     return rc;
 }
 
+// Changes a value on each of the first three pages: both offsets, both check boxes and the
+// chosen language, then ends the dialog with the button.
+void ChangeEverySetting(HWND dialog, const wchar_t* x, const wchar_t* y, int language, int button)
+{
+    HWND offset = FindPage(dialog, IDC_PREF_EDIT_X);
+    TypeInto(offset, IDC_PREF_EDIT_X, x);
+    TypeInto(offset, IDC_PREF_EDIT_Y, y);
+    ClickTab(dialog, 1);
+    HWND options = FindPage(dialog, IDC_PREF_OUTLINE);
+    Click(options, IDC_PREF_OUTLINE);
+    Click(options, IDC_PREF_HIDE_TRACKS);
+    ClickTab(dialog, 2);
+    HWND languagePage = FindPage(dialog, IDC_PREF_SYSTEM_LANGUAGE);
+    Click(languagePage, IDC_PREF_CHOSEN_LANGUAGE);
+    ChooseComboEntry(languagePage, IDC_PREF_LANGUAGES, language);
+    Click(dialog, button);
+}
+
 } // namespace
 
 TEST_F(PreferencesTest, WithoutBurnersShowsThreeTabsOverTheFirstPage)
@@ -149,20 +167,8 @@ TEST_F(PreferencesTest, OkStoresEveryChangedSetting)
     StartFrame();
     Frame()->SwitchToStep(2);
     BoxWatcher boxes;
-    const bool ran = RunOptions([&](HWND dialog) {
-        HWND offset = FindPage(dialog, IDC_PREF_EDIT_X);
-        TypeInto(offset, IDC_PREF_EDIT_X, L"12.5");
-        TypeInto(offset, IDC_PREF_EDIT_Y, L"-4");
-        ClickTab(dialog, 1);
-        HWND options = FindPage(dialog, IDC_PREF_OUTLINE);
-        Click(options, IDC_PREF_OUTLINE);
-        Click(options, IDC_PREF_HIDE_TRACKS);
-        ClickTab(dialog, 2);
-        HWND language = FindPage(dialog, IDC_PREF_SYSTEM_LANGUAGE);
-        Click(language, IDC_PREF_CHOSEN_LANGUAGE);
-        ChooseComboEntry(language, IDC_PREF_LANGUAGES, 2);
-        Click(dialog, IDOK);
-    });
+    const bool ran =
+        RunOptions([&](HWND dialog) { ChangeEverySetting(dialog, L"12.5", L"-4", 2, IDOK); });
     ASSERT_TRUE(ran);
     // Another language than the one the program started with takes a new start.
     ASSERT_EQ(1u, boxes.Texts().size());
@@ -205,20 +211,8 @@ TEST_F(PreferencesTest, CancelStoresNothing)
     StartFrame();
     Frame()->SwitchToStep(3);
     BoxWatcher boxes;
-    const bool ran = RunOptions([&](HWND dialog) {
-        HWND offset = FindPage(dialog, IDC_PREF_EDIT_X);
-        TypeInto(offset, IDC_PREF_EDIT_X, L"7");
-        TypeInto(offset, IDC_PREF_EDIT_Y, L"-9");
-        ClickTab(dialog, 1);
-        HWND options = FindPage(dialog, IDC_PREF_OUTLINE);
-        Click(options, IDC_PREF_OUTLINE);
-        Click(options, IDC_PREF_HIDE_TRACKS);
-        ClickTab(dialog, 2);
-        HWND language = FindPage(dialog, IDC_PREF_SYSTEM_LANGUAGE);
-        Click(language, IDC_PREF_CHOSEN_LANGUAGE);
-        ChooseComboEntry(language, IDC_PREF_LANGUAGES, 1);
-        Click(dialog, IDCANCEL);
-    });
+    const bool ran =
+        RunOptions([&](HWND dialog) { ChangeEverySetting(dialog, L"7", L"-9", 1, IDCANCEL); });
     ASSERT_TRUE(ran);
     EXPECT_TRUE(boxes.Texts().empty());
     CQuilloryDoc* doc = Doc();
