@@ -2,14 +2,14 @@
 
 #include <cwchar>
 
-#include "engine/GdiHandles.h"
-#include "engine/LayoutItem.h"
+#include "base/GdiHandles.h"
+#include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
+#include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
-#include "engine/TitleHost.h"
 #include "engine/TrackListItem.h"
+#include "interfaces/TitleHost.h"
 #include "project/LayoutRecords.h"
-#include "project/ValueWords.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "BenchLabel.h"
 #include "BenchPictures.h"
-#include "engine/GdiHandles.h"
+#include "base/GdiHandles.h"
+#include "base/SystemHelpers.h"
 #include "engine/LayoutItem.h"
-#include "engine/TitleHost.h"
 #include "imaging/Picture.h"
-#include "project/SystemHelpers.h"
+#include "interfaces/TitleHost.h"
 
 namespace {
 

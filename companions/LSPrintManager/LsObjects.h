@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "LsSettings.h"
-#include "output/LightScribeInterfaces.h"
+#include "interfaces/LightScribeInterfaces.h"
 
 extern std::atomic<long> g_lsObjects;
 extern std::atomic<long> g_lsLocks;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Lexivane.h"
+#include "interfaces/Lexivane.h"
 #include "ListFile.h"
 
 namespace {

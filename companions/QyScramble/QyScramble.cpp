@@ -1,6 +1,6 @@
 // QyScramble scramble|unscramble <input> <output>
-#include "project/SafeFileWriter.h"
-#include "project/Scrambler.h"
+#include "base/SafeFileWriter.h"
+#include "base/Scrambler.h"
 
 #include <windows.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TyporelIds.h"
-#include "views/TitleFontDialog.h"
+#include "interfaces/TitleFontDialog.h"
 
 namespace {
 

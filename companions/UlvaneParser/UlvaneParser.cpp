@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "UpgradeQuery.h"
+#include "interfaces/UpgradeQuery.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 // Outlines and advances come from one large reference font so that measurements scale
 // linearly to any pixel size (no hinting steps at small sizes) and never pass through a

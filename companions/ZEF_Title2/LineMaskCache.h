@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GlyphRaster.h"
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 // Everything a line's masks depend on besides its text. Only four-byte members, so two keys
 // compare by their bytes.

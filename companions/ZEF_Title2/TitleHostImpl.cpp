@@ -11,7 +11,7 @@
 
 #include "GlyphRaster.h"
 #include "LineMaskCache.h"
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZarnSettings.h"
-#include "output/LabelFlashInterfaces.h"
+#include "interfaces/LabelFlashInterfaces.h"
 
 // The simulator's own answers.
 constexpr HRESULT ZARN_E_NOT_ATTACHED = static_cast<HRESULT>(0xEB020B01);

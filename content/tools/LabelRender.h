@@ -3,9 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "engine/TrackListItem.h"
-#include "project/SystemHelpers.h"
 #include "project/TemplateIndex.h"
 #include "project/TrackInfo.h"
 

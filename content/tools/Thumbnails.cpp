@@ -4,12 +4,12 @@
 
 #include "ContentImages.h"
 #include "LabelRender.h"
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "engine/TrackListItem.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperTemplates.h"
-#include "project/SystemHelpers.h"
 #include "project/TemplateIndex.h"
 #include "project/TrackInfo.h"
 

@@ -1,4 +1,4 @@
-#include "project/Scrambler.h"
+#include "base/Scrambler.h"
 
 #include <cstdint>
 

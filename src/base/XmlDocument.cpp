@@ -1,8 +1,8 @@
-#include "project/XmlDocument.h"
+#include "base/XmlDocument.h"
 
-#include "project/MsxmlIds.h"
-#include "project/SafeFileWriter.h"
-#include "project/Scrambler.h"
+#include "base/MsxmlIds.h"
+#include "base/SafeFileWriter.h"
+#include "base/Scrambler.h"
 
 #include <oleauto.h>
 #include <wrl/client.h>

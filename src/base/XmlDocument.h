@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "project/ValueWords.h"
+#include "base/ValueWords.h"
 
 // Scrambled load: no path, or the file cannot be opened or read.
 constexpr HRESULT QY_E_XML_FILE = MakeQyResult(0xE0, kCompXml, 2);  // 0xE0AB0002
@@ -110,17 +110,6 @@ private:
     IXMLDOMNamedNodeMap* m_attributes = nullptr;
     const wchar_t* m_extension = L"";
     BOOL m_comStarted = FALSE;
-};
-
-class CPaperTemplateFile : public CXmlDocument {
-public:
-    CPaperTemplateFile() : CXmlDocument(L".qyt") {}
-};
-
-class CLayoutTemplateFile : public CXmlDocument {
-public:
-    CLayoutTemplateFile() : CXmlDocument(L".qyl") {}
-    virtual ~CLayoutTemplateFile() = default;
 };
 
 // selectSingleNode on any node; null when nothing matches. The caller releases.

@@ -10,9 +10,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include "base/SafeFileWriter.h"
+#include "base/SystemHelpers.h"
 #include "imaging/Picture.h"
-#include "project/SafeFileWriter.h"
-#include "project/SystemHelpers.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cwchar>
 #include <new>
 
+#include "base/SystemHelpers.h"
 #include "engine/DiscGeometry.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
-#include "engine/TitleHost.h"
 #include "engine/TrackListItem.h"
-#include "project/SystemHelpers.h"
+#include "interfaces/TitleHost.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GdiHandles.h"
+#include "base/GdiHandles.h"
 #include "engine/TrackListItem.h"
 
 class CLayoutItem;

@@ -2,13 +2,13 @@
 // LAYOUT section of project files.
 #include "engine/LabelLayout.h"
 
-#include "engine/GdiHandles.h"
+#include "base/GdiHandles.h"
+#include "base/SystemHelpers.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
 #include "engine/TrackListItem.h"
 #include "project/LayoutRecords.h"
 #include "project/LayoutTemplates.h"
-#include "project/SystemHelpers.h"
 
 #include <climits>
 #include <cstring>

@@ -2,11 +2,11 @@
 // round label, and the copy to a screen, preview or printer context.
 #include <algorithm>
 
-#include "engine/GdiHandles.h"
+#include "base/GdiHandles.h"
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "imaging/Picture.h"
-#include "project/SystemHelpers.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/GdiHandles.h"
 #include "engine/DiscGeometry.h"
-#include "engine/GdiHandles.h"
 #include "engine/LabelLayout.h"
 
 CLayoutItem::~CLayoutItem() = default;

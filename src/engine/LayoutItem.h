@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ValueWords.h"
 #include "imaging/Picture.h"
-#include "project/ValueWords.h"
 
 class CLabelLayout;
 

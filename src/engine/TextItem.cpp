@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/GdiHandles.h"
 #include "engine/DiscGeometry.h"
-#include "engine/GdiHandles.h"
 #include "engine/LabelLayout.h"
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/DiscGeometry.h"
 #include "engine/LabelLayout.h"
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 #include "project/TrackInfo.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "framework/RecentFileList.h"
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "framework/TaskPanel.h"
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "framework/WinApp.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "framework/View.h"
 
+#include "base/Scoped.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
-#include "framework/Scoped.h"
 
 IMPLEMENT_DYNCREATE(CView, CWnd)
 

@@ -1,9 +1,9 @@
 // The application object: resource handle, registry settings, recent-file list, command line,
 // documents, and the message loop with idle-time updates. One per process.
 #pragma once
+#include "base/Scoped.h"
 #include "framework/CmdTarget.h"
 #include "framework/FrameworkIds.h"
-#include "framework/Scoped.h"
 
 #include <memory>
 #include <string>

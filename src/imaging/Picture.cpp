@@ -12,7 +12,7 @@ using std::max;
 using std::min;
 #include <gdiplus.h>
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/SystemHelpers.h"
 #include "imaging/Picture.h"
-#include "project/SystemHelpers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The LabelFlash driver library ("Zarn.dll"): an in-process COM server loaded without
-// registration. Shared by the program and the library; the interfaces keep their method
+// Implemented by the LabelFlash driver "Zarn.dll"; called by the program's CLabelFlashDriver.
+// An in-process COM server loaded without registration: the interfaces keep their method
 // positions (0 to 2 are IUnknown's) and argument orders, unused slots are placeholders.
 #pragma once
 #include <windows.h>

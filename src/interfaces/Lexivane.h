@@ -1,5 +1,5 @@
-// The language library's object as the program sees it ("Lexivane\Lexivane.dll", export
-// "GetLexivane"). Shared by the program and the library, so the table order is fixed here.
+// Implemented by the language library "Lexivane\Lexivane.dll"; called by the application object.
+// The factory export is "GetLexivane"; the table order is fixed here.
 #pragma once
 #include <windows.h>
 

@@ -1,19 +1,17 @@
-// The LightScribe print manager: the in-process COM server of the LightScribe software. Its
-// interfaces keep their method positions and argument orders; unused slots are placeholders.
+// Implemented by the LightScribe print manager "LSPrintManager.dll"; called by CLightScribeManager.
+// COM interfaces: method positions and argument orders are fixed; unused slots are placeholders.
 #pragma once
 #include <windows.h>
 #include <oaidl.h>
 #include <unknwn.h>
 
-#include <string>
-
-extern const CLSID CLSID_LabelBurnManager; // {5197646C-00EA-4307-A067-61319EBBE499}
-extern const IID IID_ILabelBurnManager;    // {39658004-A44E-4F68-8F79-E1BCA9E84C0C}
-extern const IID IID_ILabelBurnDriveList;  // {47A7B1CB-6970-495D-946B-DFA83F70FE77}
-extern const IID IID_ILabelBurnDrive;      // {5EBF23F2-1E21-4E63-882C-D4846BAF6B34}
-extern const IID IID_ILabelBurnJob;        // {9661AADE-8468-43C7-BCC4-7E1687F3D2EB}
-extern const IID IID_ILabelBurnJobOptions; // {0923A5B6-DF36-4C5A-ACA3-464CB1B75A0E}
-extern const IID IID_ILabelBurnEvents;     // {E785F58A-5FC7-4E65-8FDE-E4799C44E269}
+inline const CLSID CLSID_LabelBurnManager = {0x5197646C, 0x00EA, 0x4307, {0xA0, 0x67, 0x61, 0x31, 0x9E, 0xBB, 0xE4, 0x99}};
+inline const IID IID_ILabelBurnManager = {0x39658004, 0xA44E, 0x4F68, {0x8F, 0x79, 0xE1, 0xBC, 0xA9, 0xE8, 0x4C, 0x0C}};
+inline const IID IID_ILabelBurnDriveList = {0x47A7B1CB, 0x6970, 0x495D, {0x94, 0x6B, 0xDF, 0xA8, 0x3F, 0x70, 0xFE, 0x77}};
+inline const IID IID_ILabelBurnDrive = {0x5EBF23F2, 0x1E21, 0x4E63, {0x88, 0x2C, 0xD4, 0x84, 0x6B, 0xAF, 0x6B, 0x34}};
+inline const IID IID_ILabelBurnJob = {0x9661AADE, 0x8468, 0x43C7, {0xBC, 0xC4, 0x7E, 0x16, 0x87, 0xF3, 0xD2, 0xEB}};
+inline const IID IID_ILabelBurnJobOptions = {0x0923A5B6, 0xDF36, 0x4C5A, {0xAC, 0xA3, 0x46, 0x4C, 0xB1, 0xB7, 0x5A, 0x0E}};
+inline const IID IID_ILabelBurnEvents = {0xE785F58A, 0x5FC7, 0x4E65, {0x8F, 0xDE, 0xE4, 0x79, 0x9C, 0x44, 0xE2, 0x69}};
 
 // Class context of the creation: in-process server and handler, local and remote server.
 constexpr DWORD kLabelBurnClassContext = 23;
@@ -93,9 +91,3 @@ struct ILabelBurnEvents : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE QueryAbort(VARIANT_BOOL* abort) = 0;                // 4
     virtual HRESULT STDMETHODCALLTYPE SetTimeEstimate(LONG seconds, VARIANT_BOOL* abort) = 0; // 5
 };
-
-// TRUE when HKEY_CLASSES_ROOT\CLSID\{class}\InprocServer32 opens and its default value names a
-// file that exists; serverPath (optional) gets that file.
-BOOL IsLabelBurnManagerPresent(std::wstring* serverPath = nullptr);
-// CoCreateInstance of the class with class context 23, asking for ILabelBurnManager.
-HRESULT CreateLabelBurnManager(ILabelBurnManager** manager);

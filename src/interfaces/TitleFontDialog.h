@@ -1,10 +1,10 @@
-// The title font dialog library "Typorel.dll": its export gives one dialog object whose table of
-// operations both sides use by position. Shared by the program and the library, so the order
-// of the table is fixed here; a position the program does not call is still kept.
+// Implemented by the title font dialog "Typorel.dll"; called by the layout view's font hand-over.
+// Its export gives one dialog object whose table of operations both sides use by position, so
+// the order of the table is fixed here; a position the program does not call is still kept.
 #pragma once
 #include <windows.h>
 
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 // Every operation and the export use stdcall, whatever compiler built either side.
 #define TITLEFONT_CALL __stdcall

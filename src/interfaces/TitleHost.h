@@ -1,5 +1,5 @@
-// The title host: glyph layout and text rendering shared between the program and
-// "ZEF_Title2.dll". Both sides include this header; the layouts below are the contract.
+// Implemented by the title host "ZEF_Title2.dll"; called by the engine's text and track-list items.
+// Glyph layout and text rendering: the layouts below are the contract.
 #pragma once
 #include <windows.h>
 

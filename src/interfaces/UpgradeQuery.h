@@ -1,6 +1,6 @@
-// The query object of the update parser library "UlvaneParser.dll", shared by the library and the
-// update checker. Operations in table order; every one is __stdcall so the table does not depend
-// on the compiler's member-call convention.
+// Implemented by the update parser library "UlvaneParser.dll"; called by the update checker.
+// Operations in table order; every one is __stdcall so the table does not depend on the
+// compiler's member-call convention.
 #pragma once
 #include <windows.h>
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cwchar>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "output/BurnPreviewDialog.h"
-#include "project/SystemHelpers.h"
 #include "uikit/ErrorMessageDlg.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "output/BurnPreviewDialog.h"
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "output/BurnWizardIds.h"
 
 IMPLEMENT_DYNAMIC(CPictureStatic, CWnd)

@@ -4,10 +4,10 @@
 
 #include <cwchar>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "output/BurnPages.h"
 #include "output/LabelFlashDriver.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/SkinEnvironment.h"

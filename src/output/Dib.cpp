@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 
 IMPLEMENT_DYNAMIC(CDib, CObject)
 

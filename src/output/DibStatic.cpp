@@ -1,6 +1,6 @@
 #include "output/DibStatic.h"
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 
 IMPLEMENT_DYNAMIC(CDibStatic, CWnd)
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "framework/Scoped.h"
-#include "output/LabelFlashInterfaces.h"
+#include "base/Scoped.h"
+#include "interfaces/LabelFlashInterfaces.h"
 
 class CLabelFlashBitmap;
 

@@ -4,10 +4,10 @@
 
 #include <cwchar>
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "framework/Wnd.h"
-#include "output/LightScribeInterfaces.h"
-#include "project/SystemHelpers.h"
+#include "output/LightScribeServer.h"
 #include "uikit/ErrorMessageDlg.h"
 
 namespace {

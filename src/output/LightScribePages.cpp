@@ -4,11 +4,11 @@
 
 #include <cwchar>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "output/LightScribeManager.h"
 #include "output/ProgressCallback.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/SkinEnvironment.h"

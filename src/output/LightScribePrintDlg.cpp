@@ -1,9 +1,9 @@
 #include "output/LightScribePrintDlg.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "output/LightScribeManager.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/SkinEnvironment.h"

@@ -4,11 +4,12 @@
 
 #include <ctime>
 
+#include "base/SystemHelpers.h"
 #include "framework/Wnd.h"
 #include "output/Dib.h"
 #include "output/LabelPreviewDlg.h"
+#include "output/LightScribeServer.h"
 #include "output/ProgressCallback.h"
-#include "project/SystemHelpers.h"
 #include "uikit/ErrorMessageDlg.h"
 
 namespace {

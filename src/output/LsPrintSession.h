@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "output/LightScribeInterfaces.h"
+#include "interfaces/LightScribeInterfaces.h"
 #include "output/LsComError.h"
 
 class CWnd;

@@ -7,12 +7,12 @@
 #include <cwctype>
 #include <memory>
 
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "engine/DesignSnapshot.h"
-#include "framework/Scoped.h"
 #include "framework/Wnd.h"
 #include "output/PrintProgressDlg.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 
 static_assert(sizeof(PRINTDLGW) == 66, "the print-setup structure is packed");
 

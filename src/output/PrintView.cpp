@@ -9,9 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
+#include "output/LightScribeManager.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "shell/QuilloryMainFrm.h"
 #include "shell/SkinPicture.h"

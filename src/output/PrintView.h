@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "output/PaperPrintJob.h"
 #include "output/PrintViewIds.h"
 #include "shell/BaseStepView.h"

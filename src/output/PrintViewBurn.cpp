@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "output/BurnWizardDialog.h"
 #include "output/LabelFlashDriver.h"
 #include "output/LightScribeManager.h"
 #include "output/LightScribePrintDlg.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "uikit/ErrorMessageDlg.h"
 

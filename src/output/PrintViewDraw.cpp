@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/SystemHelpers.h"
 #include "engine/DiscGeometry.h"
 #include "engine/LabelLayout.h"
 #include "project/PaperSheet.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "shell/SkinPicture.h"
 #include "uikit/DrawHelpers.h"

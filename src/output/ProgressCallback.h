@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "output/LightScribeInterfaces.h"
+#include "interfaces/LightScribeInterfaces.h"
 
 // wParam of the registered message "CProgressCallback::event".
 enum LsProgressKind { kLsStageOne = 0, kLsStageTwo = 1, kLsFinished = 2 };

@@ -5,12 +5,12 @@
 
 #include <cwchar>
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "project/LayoutTemplates.h"
-#include "project/QuilloryDoc.h"
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
-#include "project/SystemHelpers.h"
+#include "project/QuilloryDoc.h"
 #include "project/TemplateIndex.h"
 
 namespace {

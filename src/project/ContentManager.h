@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "project/ValueWords.h"
+#include "base/ValueWords.h"
 
 class CPaperTemplateManager;
 class CLayoutTemplateManager;

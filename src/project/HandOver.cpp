@@ -3,8 +3,8 @@
 
 #include <cwchar>
 
-#include "project/SystemHelpers.h"
-#include "project/ValueWords.h"
+#include "base/SystemHelpers.h"
+#include "base/ValueWords.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 // Each record starts zeroed; Clear zeroes it again.
 #define QY_ZEROED_RECORD(Type)                                  \

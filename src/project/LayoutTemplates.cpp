@@ -3,8 +3,8 @@
 #include <cwchar>
 #include <new>
 
-#include "project/SystemHelpers.h"
-#include "project/XmlDocument.h"
+#include "base/SystemHelpers.h"
+#include "project/TemplateFiles.h"
 
 int LayoutTemplateInfo::Clear()
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ValueWords.h"
 #include "project/LayoutRecords.h"
 #include "project/TemplateIndex.h"
-#include "project/ValueWords.h"
 
 class CLayoutTemplateFile;
 

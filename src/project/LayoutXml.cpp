@@ -1,8 +1,8 @@
 #include "project/LayoutXml.h"
 
+#include "base/ValueWords.h"
+#include "base/XmlDocument.h"
 #include "engine/LabelLayout.h"
-#include "project/ValueWords.h"
-#include "project/XmlDocument.h"
 
 #include <climits>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "project/PaperSheet.h"
 
+#include "base/SystemHelpers.h"
 #include "project/PaperTemplates.h"
-#include "project/SystemHelpers.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cwchar>
 #include <new>
 
-#include "project/SafeFileWriter.h"
-#include "project/SystemHelpers.h"
-#include "project/XmlDocument.h"
+#include "base/SafeFileWriter.h"
+#include "base/SystemHelpers.h"
+#include "project/TemplateFiles.h"
 
 const EnumNameEntry g_paperTypeNames[] = {
     {L"A4", 0}, {L"LETTER", 1}, {L"B4", 2}, {L"A3", 3}, {L"OTHER", 4}, {kEnumTableEndText, kEnumTableEnd}};

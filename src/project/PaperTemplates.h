@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ValueWords.h"
 #include "project/TemplateIndex.h"
-#include "project/ValueWords.h"
 
 class CPaperTemplateFile;
 

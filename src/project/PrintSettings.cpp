@@ -1,7 +1,7 @@
 // The print options a user sets once for the machine, kept per user in the registry.
 #include "project/QuilloryDoc.h"
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void CQuilloryDoc::LoadPrintSettings()
         m_bHideTrackList = value != 0;
     // The constructor checks this drive against the drives present.
     if (hasDrivePath)
-        m_LightScribe.SetCurrentDrive(driveIndex, static_cast<char>(drivePath & 0xFF));
+        SetLightScribeDrive(driveIndex, static_cast<char>(drivePath & 0xFF));
     key.Close();
 }
 
@@ -49,7 +49,7 @@ void CQuilloryDoc::SavePrintSettings()
             return;
     }
     char letter = 0;
-    const int driveIndex = m_LightScribe.GetCurrentDrive(&letter);
+    const int driveIndex = GetLightScribeDrive(&letter);
     key.SetDword(L"Printout", static_cast<DWORD>(m_nLabelKind));
     key.SetDword(L"IsSystemDefault", m_bIsSystemDefault ? 1 : 0);
     key.SetString(L"CurrentLang", m_szCurrentLang);

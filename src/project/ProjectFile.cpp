@@ -8,9 +8,9 @@
 #include <cwchar>
 #include <string>
 
+#include "base/ValueWords.h"
+#include "base/XmlDocument.h"
 #include "project/LayoutXml.h"
-#include "project/ValueWords.h"
-#include "project/XmlDocument.h"
 
 namespace {
 
@@ -682,7 +682,7 @@ void CaptureState(const CQuilloryDoc& doc, ProjectFileState& s)
 {
     ExchangeFields(doc, s, [](const auto& from, auto& to) { Assign(to, from); });
     char letter = 0;
-    s.lsDriveIndex = doc.m_LightScribe.GetCurrentDrive(&letter);
+    s.lsDriveIndex = doc.GetLightScribeDrive(&letter);
     s.lsDriveLetter = s.lsDriveIndex < 0 ? 0 : static_cast<BYTE>(letter);
     if (s.lsDriveIndex < 0)
         s.lsDriveIndex = -1;
@@ -736,7 +736,7 @@ HRESULT CQuilloryDoc::LoadProject(const wchar_t* path)
     CommitState(*this, state);
     m_Layout.SetModified(0);
     if (state.hasPrinter)
-        m_LightScribe.SelectDriveByLetter(state.lsDriveIndex, static_cast<char>(state.lsDriveLetter & 0xFF));
+        SelectLightScribeDriveByLetter(state.lsDriveIndex, static_cast<char>(state.lsDriveLetter & 0xFF));
     if (state.hasProfile) {
         m_ContentManager.SetLabelType(m_nLabelKind);
         m_Layout.SetLabelKind(m_nLabelKind);

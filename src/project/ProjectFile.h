@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 #include "project/PaperTemplates.h"
 #include "project/QuilloryDoc.h"
 #include "project/TrackInfo.h"

@@ -2,13 +2,13 @@
 
 #include <cwchar>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
-#include "shell/Resource.h"
+#include "project/ProjectStringIds.h"
 
 IMPLEMENT_DYNCREATE(CQuilloryDoc, CDocument)
 
-CQuilloryDoc::CQuilloryDoc()
+CQuilloryDoc::CQuilloryDoc() : m_pLightScribe(NewLightScribeManager()), m_LightScribe(*m_pLightScribe)
 {
     // The embedded objects are members: built by now in their declaration order.
     m_bSnapshotRequested = FALSE;
@@ -154,32 +154,6 @@ void CQuilloryDoc::SetDateToToday()
     m_DateParts.wDay = now.wDay;
 }
 
-void CQuilloryDoc::InitLightScribeDrive()
-{
-    int count = 0;
-    if (m_LightScribe.IsLightScribeInstalled()) {
-        const HRESULT hr = m_LightScribe.EnumDrives(&count);
-        if (FAILED(hr)) {
-            m_LightScribe.ShowError(hr);
-            count = 0;
-        }
-    }
-    const std::vector<LsDriveRecord> drives = count > 0 ? m_LightScribe.GetDrives() : std::vector<LsDriveRecord>();
-    if (drives.empty()) {
-        m_LightScribe.SetCurrentDrive(-1, 0);
-        m_PaperTemplates.HideLightScribePapers();
-        return;
-    }
-    char letter = 0;
-    m_LightScribe.GetCurrentDrive(&letter);
-    for (const LsDriveRecord& drive : drives) {
-        if (letter != 0 && !drive.drivePath.empty() && static_cast<char>(drive.drivePath[0]) == letter)
-            return; // the drive restored from the print settings is still there
-    }
-    const wchar_t first = drives[0].drivePath.empty() ? L'\0' : drives[0].drivePath[0];
-    m_LightScribe.SetCurrentDrive(0, static_cast<char>(first));
-}
-
 void CQuilloryDoc::InitEmbeddedObjects()
 {
     m_Layout.SetLayoutTemplateManager(&m_LayoutTemplates);
@@ -208,7 +182,7 @@ CQuilloryDoc::OpenBackup CQuilloryDoc::TakeOpenBackup() const
     backup.hideTrackList = m_bHideTrackList;
     backup.lsPrintQuality = m_nLsPrintQuality;
     backup.lsLabelMode = m_nLsLabelMode;
-    backup.lsDriveIndex = m_LightScribe.GetCurrentDrive(&backup.lsDriveLetter);
+    backup.lsDriveIndex = GetLightScribeDrive(&backup.lsDriveLetter);
     return backup;
 }
 
@@ -224,7 +198,7 @@ void CQuilloryDoc::AbandonOpen(const OpenBackup& backup)
     m_bHideTrackList = backup.hideTrackList;
     m_nLsPrintQuality = backup.lsPrintQuality;
     m_nLsLabelMode = backup.lsLabelMode;
-    m_LightScribe.SetCurrentDrive(backup.lsDriveIndex, backup.lsDriveLetter);
+    SetLightScribeDrive(backup.lsDriveIndex, backup.lsDriveLetter);
     m_Layout.ResetItems();
     m_Layout.SetLabelKind(m_nLabelKind);
     m_ContentManager.SetLabelType(m_nLabelKind);

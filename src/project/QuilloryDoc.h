@@ -2,18 +2,20 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/LabelLayout.h"
-#include "engine/TitleHost.h"
 #include "engine/TrackListItem.h"
 #include "framework/Document.h"
-#include "output/LightScribeManager.h"
+#include "interfaces/TitleHost.h"
 #include "project/ContentManager.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
 #include "project/TrackInfo.h"
+
+class CLightScribeManager;
 
 constexpr int kDocTextChars = 260;
 constexpr int kMaxStylesPerField = 3;
@@ -69,6 +71,10 @@ public:
     CPaperTemplateManager* GetPaperTemplateManager() { return &m_PaperTemplates; }
     CLayoutTemplateManager* GetLayoutTemplateManager() { return &m_LayoutTemplates; }
     CLightScribeManager* GetLightScribeManager() { return &m_LightScribe; }
+    // The LightScribe drive choice as the project file and the print settings keep it.
+    int GetLightScribeDrive(char* letter = nullptr) const;
+    void SetLightScribeDrive(int index, char letter);
+    void SelectLightScribeDriveByLetter(int index, char letter);
     void SetEdited(BOOL edited) { m_bEdited = edited; }
 
     // Fields, in the order the job keeps them.
@@ -113,7 +119,12 @@ public:
     CLabelLayout m_Layout;
     CPaperSheet m_PaperSheet;
     CContentManager m_ContentManager;
-    CLightScribeManager m_LightScribe;
+    // The manager is made and deleted by the document's LightScribe side, which knows its class.
+    struct LightScribeDeleter {
+        void operator()(CLightScribeManager* manager) const;
+    };
+    std::unique_ptr<CLightScribeManager, LightScribeDeleter> m_pLightScribe;
+    CLightScribeManager& m_LightScribe;
     wchar_t m_szSnapshotPath[kDocTextChars] = {};
     BOOL m_bSnapshotRequested = FALSE;
     std::wstring m_strCallerFolder;
@@ -123,6 +134,7 @@ protected:
     void OnFileSave();
     void OnFileSaveAs();
 
+    static CLightScribeManager* NewLightScribeManager();
     void InitLightScribeDrive();
     void InitLabelFlashDrives();
     int ChooseStartingKind() const;

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/Scoped.h"
-#include "project/MsxmlIds.h"
-#include "project/SystemHelpers.h"
-#include "shell/UpgradeChecker.h"
+#include "base/MsxmlIds.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 
 namespace {
 
@@ -151,8 +150,8 @@ BOOL CScenaraServerInfo::IsServerPath(const std::wstring& text)
 
 BOOL CScenaraServerInfo::Query()
 {
-    CUpgradeChecker* checker = m_pChecker ? m_pChecker : CUpgradeChecker::GetActive();
-    if (!checker || !checker->IsConnected())
+    IOnlineStatus* online = m_pOnline ? m_pOnline : GetActiveOnlineStatus();
+    if (!online || !online->IsConnected())
         return FALSE;
 
     std::string reply;

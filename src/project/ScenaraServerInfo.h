@@ -5,15 +5,16 @@
 
 #include <string>
 
-class CUpgradeChecker;
+#include "base/OnlineStatus.h"
 
 class CScenaraServerInfo {
 public:
     // The process-wide object, made on first use.
     static CScenaraServerInfo& GetInstance();
 
-    // A separate object asking through the given checker (null: the application's checker).
-    explicit CScenaraServerInfo(CUpgradeChecker* checker = nullptr) : m_pChecker(checker) {}
+    // A separate object asking whether the machine is online through the given answerer (null:
+    // the active one, the application's update checker).
+    explicit CScenaraServerInfo(IOnlineStatus* online = nullptr) : m_pOnline(online) {}
     virtual ~CScenaraServerInfo() = default;
 
     // Asks the detection page; TRUE when host, API address and disc-background path were read.
@@ -41,5 +42,5 @@ private:
     std::wstring serverHost;
     std::wstring apiUrl;
     std::wstring discBackgroundPath;
-    CUpgradeChecker* m_pChecker;
+    IOnlineStatus* m_pOnline;
 };

@@ -1,7 +1,7 @@
 #include "project/TemplateIndex.h"
 
-#include "project/SystemHelpers.h"
-#include "project/XmlDocument.h"
+#include "base/SystemHelpers.h"
+#include "base/XmlDocument.h"
 
 #include <cwchar>
 #include <new>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "project/ValueWords.h"
+#include "base/ValueWords.h"
 
 // Kinds of label that paper templates and index files know; the word names the index files.
 enum PaperLabelKind : int {

@@ -1,8 +1,8 @@
 #include "shell/AboutDlg.h"
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"
 #include "shell/UpgradeChecker.h"

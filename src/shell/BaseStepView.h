@@ -2,8 +2,8 @@
 // font, whose commands go first to the wizard step that owns it, and the step protocol through
 // which the main frame says that the step is entered or left.
 #pragma once
+#include "base/Scoped.h"
 #include "framework/FormView.h"
-#include "framework/Scoped.h"
 
 class CWizardStepBase;
 

@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/PreferencesIds.h"
 #include "shell/QuilloryApp.h"
 #include "uikit/SkinEnvironment.h"

@@ -3,8 +3,8 @@
 
 #include <windowsx.h>
 
+#include "base/SystemHelpers.h"
 #include "output/LabelFlashDriver.h"
-#include "project/SystemHelpers.h"
 #include "shell/PreferencesIds.h"
 
 namespace {

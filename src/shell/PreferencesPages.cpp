@@ -2,8 +2,8 @@
 
 #include <windowsx.h>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 #include "shell/PreferencesIds.h"
 #include "uikit/SkinEnvironment.h"
 

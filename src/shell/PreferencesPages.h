@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
+#include "interfaces/Lexivane.h"
 #include "output/LightScribeManager.h"
-#include "shell/Lexivane.h"
 #include "uikit/PageDialog.h"
 
 class CLabelFlashDriver;

@@ -4,17 +4,17 @@
 
 #include <memory>
 
+#include "base/SystemHelpers.h"
 #include "framework/DocManager.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"
-#include "project/SystemHelpers.h"
+#include "project/QuilloryDoc.h"
 #include "shell/AboutDlg.h"
 #include "shell/DocManagerEx.h"
 #include "shell/DriveCheck.h"
 #include "shell/InstanceGuard.h"
-#include "project/QuilloryDoc.h"
 #include "shell/QuilloryCommandLineInfo.h"
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"
@@ -34,6 +34,13 @@ std::unique_ptr<CInstanceWindowShare> g_windowShare;
 void TerminateBuffer(wchar_t* buffer)
 {
     buffer[kLexivaneBufferChars - 1] = L'\0';
+}
+
+// The interface kit asks the application's language library for its named paths.
+std::wstring AppNamedPath(const wchar_t* name)
+{
+    const CQuilloryApp* app = GetQuilloryApp();
+    return app ? app->GetNamedPath(name) : std::wstring();
 }
 
 } // namespace
@@ -68,6 +75,7 @@ CInstanceWindowShare* GetInstanceWindowShare()
 
 CQuilloryApp::CQuilloryApp() : CWinApp(nullptr), m_wndSplash(nullptr)
 {
+    SetUiNamedPathSource(&AppNamedPath);
 }
 
 CQuilloryApp::~CQuilloryApp()

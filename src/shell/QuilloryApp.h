@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/WinApp.h"
+#include "interfaces/Lexivane.h"
 #include "output/LabelFlashDriver.h"
-#include "shell/Lexivane.h"
 #include "shell/SplashDlg.h"
 #include "shell/StartupSupport.h"
 #include "shell/UpgradeChecker.h"

@@ -1,6 +1,6 @@
 #include "shell/QuilloryCommandLineInfo.h"
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "shell/StartupSupport.h"
 
 void CQuilloryCommandLineInfo::ParseParam(const wchar_t* param, BOOL isSwitch, BOOL isLast)

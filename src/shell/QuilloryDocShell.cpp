@@ -1,10 +1,11 @@
 // The project document's side that talks to the application, its main frame and the document
 // manager: new, open, save, the save question and the save commands.
+#include "output/LightScribeManager.h"
 #include "project/QuilloryDoc.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/FrameworkIds.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"

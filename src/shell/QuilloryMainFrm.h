@@ -1,8 +1,8 @@
 // The main frame: the program's one top-level window and the host of the four-step wizard, with
 // the command bars, the task panel on the left and the current step on the right.
 #pragma once
+#include "base/Scoped.h"
 #include "framework/CommandBars.h"
-#include "framework/Scoped.h"
 #include "shell/StepTaskPanel.h"
 #include "shell/WizardStep.h"
 #include "uikit/KWTFrameWnd.h"

@@ -1,5 +1,6 @@
 // Resource ids of the application shell, shared by the program and its resource libraries.
 #pragma once
+#include "project/ProjectStringIds.h"
 
 // Document template: document strings, menu, icon.
 #define IDR_MAINFRAME 128
@@ -55,11 +56,9 @@
 #define IDS_WIZARD_NEXT_TIP 31210
 #define IDS_WIZARD_PRINT_TIP 31211
 #define IDS_LS_DRIVE_CHANGED 31280
-#define IDS_PLAIN_PAPER 31292
 #define IDS_LIGHTSCRIBE_NO_DRIVE 31308
 #define IDS_LS_UPDATE_TITLE 31309
 #define IDS_RESET_ASK 31314
-#define IDS_DEFAULT_FACE 31322
 #define IDS_ABOUT_CAPTION 31326
 
 // The framework's own command and string ids (57344 and up) are in framework/FrameworkIds.h;

@@ -1,7 +1,7 @@
 #include "shell/SkinPicture.h"
 
-#include "framework/Scoped.h"
-#include "project/SystemHelpers.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "uikit/Themes.h"
 
 #include <objidl.h>

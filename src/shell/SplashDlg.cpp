@@ -4,7 +4,7 @@
 #include <gdiplus.h>
 #include <process.h>
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "shell/DriveCheck.h"
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/Lexivane.h"
+#include "interfaces/Lexivane.h"
 
 extern const wchar_t kProductKey[]; // "Software\Vantorel\Quillory\2.5"
 

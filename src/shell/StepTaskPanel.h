@@ -1,7 +1,7 @@
 // The main window's left column: one task-panel item per wizard step over the panel picture,
 // with a promotion pane at the bottom.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "framework/TaskPanel.h"
 #include "uikit/HtmlCtrl.h"
 #include "uikit/Themes.h"

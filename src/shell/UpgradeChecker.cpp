@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "project/SystemHelpers.h"
-#include "shell/UpgradeQuery.h"
+#include "base/SystemHelpers.h"
+#include "interfaces/UpgradeQuery.h"
 
 namespace {
 
@@ -17,8 +17,6 @@ const int kQueryAttempts = 5;
 const DWORD kAttemptPauseMs = 2000;
 const wchar_t kProductKey[] = L"Software\\Vantorel\\Quillory\\2.5";
 const wchar_t kDefaultVersion[] = L"0.00.0000";
-
-std::atomic<CUpgradeChecker*> g_activeChecker{nullptr};
 
 class CTextLock {
 public:
@@ -73,16 +71,10 @@ CUpgradeChecker::CUpgradeChecker()
 CUpgradeChecker::~CUpgradeChecker()
 {
     Stop();
-    CUpgradeChecker* self = this;
-    g_activeChecker.compare_exchange_strong(self, nullptr);
+    ClearActiveOnlineStatus(this);
     if (m_hCancelEvent)
         CloseHandle(m_hCancelEvent);
     DeleteCriticalSection(&m_textLock);
-}
-
-CUpgradeChecker* CUpgradeChecker::GetActive()
-{
-    return g_activeChecker.load();
 }
 
 HRESULT CUpgradeChecker::LoadParser(const std::wstring& folder)
@@ -98,7 +90,7 @@ HRESULT CUpgradeChecker::LoadParser(const std::wstring& folder)
     m_hParser = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!m_hParser)
         return kParserMissing;
-    g_activeChecker = this;
+    SetActiveOnlineStatus(this);
     IsConnected();
     return S_OK;
 }

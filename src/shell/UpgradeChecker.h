@@ -7,23 +7,25 @@
 #include <atomic>
 #include <string>
 
+#include "base/OnlineStatus.h"
+
 struct IUpgradeQuery;
 
 // TRUE exactly when b is a higher "a.b.c" version than a (parts compared as numbers).
 BOOL CompareDottedVersions(const wchar_t* a, const wchar_t* b);
 
-class CUpgradeChecker {
+class CUpgradeChecker : public IOnlineStatus {
 public:
     CUpgradeChecker();
     CUpgradeChecker(const CUpgradeChecker&) = delete;
     CUpgradeChecker& operator=(const CUpgradeChecker&) = delete;
-    virtual ~CUpgradeChecker();
+    ~CUpgradeChecker() override;
 
     // Loads "UlvaneParser.dll" from the folder given (the data folder) and starts the probe.
     // 0, or 0xE0AF0002 when the library cannot be loaded.
     HRESULT LoadParser(const std::wstring& folder);
     // The probe's answer so far; starts the probe, and the query once the probe found a connection.
-    BOOL IsConnected();
+    BOOL IsConnected() override;
     // "Upgrade", "Patch", "Plugin", "PromotionRunText" or "PromotionBanner"; the promotion kinds
     // wait for the probe and the query first.
     std::wstring GetInfo(const wchar_t* kind);
@@ -41,9 +43,6 @@ public:
     static std::wstring ReadParameterText();
     // Only web addresses are ever handed out as links or promotion addresses: they are opened by
     // the shell or navigated to, and must not name a program or file to run.
-
-    // The checker that loaded its library last (the application's); null when none.
-    static CUpgradeChecker* GetActive();
 
 private:
     static unsigned __stdcall ProbeInternetThread(void* arg);

@@ -1,8 +1,8 @@
 // One step of the main frame's wizard: its view above a bottom bar with Back, Next and Print,
 // inside a two-row pane splitter; and the main frame's two-column splitter.
 #pragma once
+#include "base/Scoped.h"
 #include "framework/Dialog.h"
-#include "framework/Scoped.h"
 #include "framework/SplitterWnd.h"
 #include "uikit/SkinButton.h"
 

@@ -1,6 +1,6 @@
 // A static that paints a 32-bit bitmap with per-pixel alpha.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "uikit/KitControl.h"
 
 class CBitmapStatic : public CKitControl {

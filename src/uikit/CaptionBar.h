@@ -1,7 +1,7 @@
 // A caption bar laid over a static control: a framed band with a bold caption, as the step views
 // head their panels with.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "uikit/KitControl.h"
 
 class CCaptionBar : public CKitControl {

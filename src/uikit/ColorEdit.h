@@ -1,7 +1,7 @@
 // An edit control with its own text and background colours, optionally transparent, that tells its
 // parent about key presses and focus loss.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "uikit/KitControl.h"
 
 // Posted to the parent after the edit lost the focus.

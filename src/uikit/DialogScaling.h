@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 
 #include <vector>
 

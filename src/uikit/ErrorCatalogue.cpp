@@ -3,8 +3,8 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "framework/Scoped.h"
-#include "project/XmlDocument.h"
+#include "base/Scoped.h"
+#include "base/XmlDocument.h"
 
 std::wstring CErrorCatalogue::EntryName(HRESULT code)
 {

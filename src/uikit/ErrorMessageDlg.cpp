@@ -1,8 +1,8 @@
 #include "uikit/ErrorMessageDlg.h"
 
-#include "framework/Scoped.h"
-#include "project/SystemHelpers.h"
-#include "shell/QuilloryApp.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
+#include "uikit/SkinEnvironment.h"
 
 IMPLEMENT_DYNAMIC(CErrorMessageDlg, CKWTDialog)
 
@@ -54,8 +54,7 @@ void CErrorMessageDlg::CErrorMessageDlgText(const wchar_t* message, const wchar_
 
 std::wstring CErrorMessageDlg::GetCataloguePath() const
 {
-    const CQuilloryApp* app = GetQuilloryApp();
-    return app ? app->GetNamedPath(L"ErrorXml") : std::wstring();
+    return GetUiNamedPath(L"ErrorXml");
 }
 
 void CErrorMessageDlg::LookupErrorText(HRESULT code, std::wstring& title, std::wstring& description)

@@ -1,7 +1,7 @@
 #include "uikit/FlatDateTimeCtrl.h"
 
-#include "framework/Scoped.h"
-#include "project/SystemHelpers.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 
 #include <commctrl.h>
 

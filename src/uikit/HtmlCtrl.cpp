@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 
 IMPLEMENT_DYNCREATE(CHtmlCtrl, CView)
 

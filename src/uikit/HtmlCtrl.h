@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "framework/View.h"
 
 // The control id of the view.

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "framework/Wnd.h"
 
 // Posted to the list (no parameters) when the editor lost the focus.

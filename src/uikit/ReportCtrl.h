@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "framework/Wnd.h"
 #include "uikit/InPlaceEdit.h"
 #include "uikit/ReportCtrlHeader.h"

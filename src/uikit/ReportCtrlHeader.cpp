@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "project/SystemHelpers.h"
-#include "shell/QuilloryApp.h"
+#include "base/SystemHelpers.h"
+#include "uikit/SkinEnvironment.h"
 
 IMPLEMENT_DYNAMIC(CReportHeaderCtrl, CWnd)
 
@@ -32,9 +32,8 @@ BOOL CReportHeaderCtrl::Attach(HWND header)
         ::SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
         ::SendMessageW(m_tip, TTM_ACTIVATE, FALSE, 0);
     }
-    const CQuilloryApp* app = GetQuilloryApp();
     wchar_t relative[MAX_PATH] = {};
-    if (GetSkinImagePath(L"Skin\\ListHeader.bmp", app && app->m_nDisplayMode == 2, relative, MAX_PATH)) {
+    if (GetSkinImagePath(L"Skin\\ListHeader.bmp", GetUiDisplayMode() == 2, relative, MAX_PATH)) {
         const std::wstring path = GetDataFolder() + relative;
         if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
             m_skin.Load(path.c_str());

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "framework/Wnd.h"
 #include "imaging/Picture.h"
 

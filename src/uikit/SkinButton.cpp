@@ -1,8 +1,8 @@
 #include "uikit/SkinButton.h"
 
-#include "shell/QuilloryApp.h"
-#include "uikit/DrawHelpers.h"
 #include "uikit/DialogScaling.h"
+#include "uikit/DrawHelpers.h"
+#include "uikit/SkinEnvironment.h"
 
 #include <windowsx.h>
 
@@ -24,9 +24,8 @@ namespace {
 
 void InterfaceScale(double* displayRatio, double* interfaceScale)
 {
-    const CQuilloryApp* app = GetQuilloryApp();
-    *displayRatio = app ? app->m_dDisplayRatio : 1.0;
-    *interfaceScale = app ? app->m_dInterfaceScale : 1.0;
+    *displayRatio = GetUiDisplayRatio();
+    *interfaceScale = GetUiInterfaceScale();
 }
 
 } // namespace
@@ -197,7 +196,7 @@ void QlrButton::DrawItem(const DRAWITEMSTRUCT& dis)
         CScopedSelect selectFont(mem, m_font);
         ::SetTextColor(mem, RGB(255, 255, 255));
         SetBkMode(mem, TRANSPARENT);
-        const int inset = ScaleByDpi(3);
+        const int inset = static_cast<int>(3 * GetUiInterfaceScale() + 0.5);
         RECT rc = {0, inset, m_nFrameWidth, m_nFrameHeight - inset};
         DrawTextW(mem, text.c_str(), static_cast<int>(text.size()), &rc, DT_CENTER);
     }

@@ -1,7 +1,7 @@
 // Buttons drawn from a horizontal strip of four frames: 0 normal, 1 mouse over, 2 pressed or
 // checked, 3 disabled.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "uikit/KitControl.h"
 
 #include <objidl.h>

@@ -1,7 +1,7 @@
 #include "uikit/SkinEnvironment.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 
 #include <cwchar>
 
@@ -11,6 +11,7 @@ BOOL g_skinFrame = FALSE;
 double g_displayRatio = 1.0;
 double g_interfaceScale = 1.0;
 int g_displayMode = 1;
+NamedPathSource g_namedPathSource = nullptr;
 
 } // namespace
 
@@ -44,6 +45,16 @@ void SetUiMetrics(double displayRatio, double interfaceScale, int displayMode)
     g_displayRatio = displayRatio > 0.0 ? displayRatio : 1.0;
     g_interfaceScale = interfaceScale > 0.0 ? interfaceScale : 1.0;
     g_displayMode = displayMode;
+}
+
+void SetUiNamedPathSource(NamedPathSource source)
+{
+    g_namedPathSource = source;
+}
+
+std::wstring GetUiNamedPath(const wchar_t* name)
+{
+    return g_namedPathSource ? g_namedPathSource(name) : std::wstring();
 }
 
 HBITMAP LoadSkinBitmap(UINT normalId, UINT largeId)

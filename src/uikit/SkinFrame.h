@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 
 enum class SkinWindowKind { Dialog, Frame, Sheet };
 

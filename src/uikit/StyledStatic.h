@@ -1,7 +1,7 @@
 // Static text with its own colours, a solid or gradient background, font attributes, a 3D copy of
 // the text, rotated and flashing text, and hyperlink or mail-link behaviour.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "uikit/KitControl.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "uikit/Themes.h"
 
-#include "framework/Scoped.h"
-#include "project/SystemHelpers.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "uikit/DialogScaling.h"
 #include "uikit/SkinEnvironment.h"
 

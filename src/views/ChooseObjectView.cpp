@@ -1,8 +1,9 @@
 #include "views/ChooseObjectView.h"
 
+#include "base/ValueWords.h"
 #include "framework/WinApp.h"
+#include "output/LightScribeManager.h"
 #include "project/QuilloryDoc.h"
-#include "project/ValueWords.h"
 #include "shell/QuilloryApp.h"
 #include "shell/QuilloryMainFrm.h"
 #include "shell/Resource.h"

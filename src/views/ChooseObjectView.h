@@ -1,7 +1,7 @@
 // The first wizard step: the label kind, chosen with seven picture buttons. The two kinds burnt
 // into the disc are offered only when the machine can burn them.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "shell/BaseStepView.h"
 #include "uikit/CaptionBar.h"
 #include "uikit/SkinButton.h"

@@ -1,11 +1,11 @@
 #include "views/EditTrackView.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/FrameworkIds.h"
 #include "framework/WinApp.h"
 #include "project/M3UPlaylist.h"
 #include "project/MediaMetadata.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/FileDialogEx.h"
 #include "shell/QuilloryApp.h"
 #include "shell/Resource.h"

@@ -1,7 +1,7 @@
 // Picks how the background picture fills the label: stretch, fit, crop or tile, one picture
 // toggle button each.
 #pragma once
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "uikit/KWTDialog.h"
 #include "uikit/SkinButton.h"
 #include "uikit/StyledStatic.h"

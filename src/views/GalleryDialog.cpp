@@ -3,9 +3,9 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "base/ValueWords.h"
 #include "framework/WinApp.h"
 #include "project/QuilloryDoc.h"
-#include "project/ValueWords.h"
 
 IMPLEMENT_DYNAMIC(CGalleryDialog, CKWTDialog)
 

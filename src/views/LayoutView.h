@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 #include "shell/BaseStepView.h"
 #include "uikit/SkinButton.h"
 #include "uikit/StyledStatic.h"

@@ -2,9 +2,9 @@
 // the title font; and the entry tip.
 #include "views/LayoutView.h"
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 #include "shell/FileDialogEx.h"
 #include "views/FillModeDialog.h"
 #include "views/GalleryDialog.h"

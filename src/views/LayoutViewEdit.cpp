@@ -2,12 +2,12 @@
 // and the drawing of the label face.
 #include "views/LayoutView.h"
 
+#include "base/SystemHelpers.h"
+#include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "framework/WinApp.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
-#include "project/ValueWords.h"
 #include "shell/QuilloryApp.h"
 #include "shell/SkinPicture.h"
 #include "uikit/DrawHelpers.h"

@@ -1,12 +1,12 @@
 // The layout view's thumbnails of designs and backgrounds, its two previews and the text tiles.
 #include "views/LayoutView.h"
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "framework/WinApp.h"
 #include "imaging/Picture.h"
 #include "project/ContentManager.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "uikit/DrawHelpers.h"
 #include "views/LayoutViewIds.h"

@@ -1,6 +1,6 @@
 #include "views/RotateTracker.h"
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "views/TitleFontHandOver.h"
 
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
+#include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
-#include "project/ValueWords.h"
-#include "framework/Scoped.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
+#include "interfaces/TitleFontDialog.h"
 #include "shell/QuilloryApp.h"
-#include "views/TitleFontDialog.h"
 
 TitleFontOutcome RunTitleFontDialog(CLabelLayout& layout, int id, const wchar_t* resourcePath, HWND parent,
                                     const wchar_t* libraryFolder)

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 
 #include <shlwapi.h>
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "shell/DriveCheck.h"
-#include "shell/Lexivane.h"
+#include "interfaces/Lexivane.h"
 #include "output/BurnWizardIds.h"
 #include "output/PrintViewIds.h"
+#include "shell/DriveCheck.h"
 #include "shell/PreferencesIds.h"
 #include "shell/Resource.h"
 #include "views/KindViewIds.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "base/SystemHelpers.h"
 #include "shell/InstanceGuard.h"
-#include "project/SystemHelpers.h"
 #include "shell/Resource.h"
 #include "shell/StartupSupport.h"
 

@@ -6,8 +6,8 @@
 #include <gdiplus.h>
 
 #include "AppTestSupport.h"
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 #include "shell/Resource.h"
 #include "shell/SplashDlg.h"
 

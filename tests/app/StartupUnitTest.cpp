@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "base/SystemHelpers.h"
 #include "shell/DriveCheck.h"
 #include "shell/InstanceGuard.h"
-#include "project/SystemHelpers.h"
 #include "shell/StartupSupport.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "ContentFixtures.h"
 
-#include "support/TestProcess.h"
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
-#include "project/SystemHelpers.h"
+#include "support/TestProcess.h"
 #include "LabelRender.h"
 
 #include <fstream>

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "ContentFixtures.h"
-#include "support/TestProcess.h"
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "imaging/Picture.h"
 #include "project/ContentManager.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
-#include "project/SystemHelpers.h"
 #include "project/TrackInfo.h"
+#include "support/TestProcess.h"
 
 #include <cwchar>
 

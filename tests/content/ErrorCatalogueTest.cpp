@@ -2,15 +2,15 @@
 // the program can show.
 #include <gtest/gtest.h>
 
-#include "support/TestProcess.h"
+#include "base/ValueWords.h"
+#include "base/XmlDocument.h"
 #include "output/LightScribeManager.h"
 #include "output/LightScribePages.h"
 #include "project/ContentManager.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperTemplates.h"
 #include "project/TemplateIndex.h"
-#include "project/ValueWords.h"
-#include "project/XmlDocument.h"
+#include "support/TestProcess.h"
 
 #include <cstdio>
 

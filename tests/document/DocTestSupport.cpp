@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "support/TestProcess.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "output/LightScribeManager.h"
 #include "project/QuilloryDoc.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "output/LightScribeInterfaces.h"
+#include "output/LightScribeServer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
-#include "project/SystemHelpers.h"
 
 namespace {
 

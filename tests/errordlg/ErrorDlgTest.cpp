@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 #include "support/TestProcess.h"
 
 namespace {

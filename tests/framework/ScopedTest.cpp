@@ -1,5 +1,5 @@
 // The owners release what they hold, and a selected object goes back out of its DC.
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
 
 #include <gtest/gtest.h>
 

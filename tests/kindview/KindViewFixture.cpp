@@ -1,8 +1,9 @@
 #include "kindview/KindViewFixture.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/DocTemplate.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
+#include "output/LightScribeManager.h"
 #include "shell/WizardStep.h"
 #include "uikit/SkinEnvironment.h"
 

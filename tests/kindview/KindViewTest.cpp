@@ -2,8 +2,9 @@
 // the step writes into the document, and Next going to the main window.
 #include "kindview/KindViewFixture.h"
 
+#include "base/ValueWords.h"
+#include "output/LightScribeManager.h"
 #include "project/ContentManager.h"
-#include "project/ValueWords.h"
 #include "shell/Resource.h"
 #include "shell/WizardStep.h"
 

@@ -2,10 +2,10 @@
 // choice carried into the document by Next, and shown again on the way back.
 #include "mainframe/MainFrameSupport.h"
 
+#include "base/ValueWords.h"
 #include "project/ContentManager.h"
-#include "project/ValueWords.h"
-#include "shell/PlaceholderStepViews.h"
 #include "shell/WizardStep.h"
+#include "support/PlaceholderStepViews.h"
 #include "views/ChooseObjectView.h"
 #include "views/KindViewIds.h"
 

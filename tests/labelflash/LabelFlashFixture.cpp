@@ -1,6 +1,6 @@
 #include "labelflash/LabelFlashFixture.h"
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 
 #include <cmath>
 #include <cstdio>

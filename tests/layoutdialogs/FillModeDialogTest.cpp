@@ -4,7 +4,7 @@
 
 #include "DialogDriver.h"
 #include "LayoutDialogFixture.h"
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "support/TestImage.h"
 #include "support/TestProcess.h"
 #include "views/FillModeDialog.h"

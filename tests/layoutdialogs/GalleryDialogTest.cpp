@@ -11,8 +11,8 @@
 
 #include "DialogDriver.h"
 #include "LayoutDialogFixture.h"
+#include "base/ValueWords.h"
 #include "project/QuilloryDoc.h"
-#include "project/ValueWords.h"
 #include "support/TestProcess.h"
 #include "views/GalleryDialog.h"
 

@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include "framework/Scoped.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "imaging/Picture.h"
-#include "project/SystemHelpers.h"
 #include "support/TestProcess.h"
 #include "uikit/SkinEnvironment.h"
 

@@ -11,11 +11,11 @@
 
 #include "DialogDriver.h"
 #include "LayoutDialogFixture.h"
+#include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
 #include "engine/TextItem.h"
 #include "fake/FakeTyporel.h"
 #include "project/LayoutRecords.h"
-#include "project/ValueWords.h"
 #include "support/TestLayout.h"
 #include "support/TestProcess.h"
 #include "views/TitleFontHandOver.h"

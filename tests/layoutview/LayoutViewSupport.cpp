@@ -1,8 +1,8 @@
 #include "LayoutViewSupport.h"
 
+#include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
 #include "project/QuilloryDoc.h"
-#include "project/ValueWords.h"
 
 void LayoutViewTest::SetUp()
 {

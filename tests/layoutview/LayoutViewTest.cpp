@@ -3,10 +3,10 @@
 // face with its selection frame, and what leaving the step stores in the document.
 #include "LayoutViewSupport.h"
 
+#include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
 #include "project/ContentManager.h"
 #include "project/QuilloryDoc.h"
-#include "project/ValueWords.h"
 #include "views/LayoutViewIds.h"
 
 #include <shlobj.h>

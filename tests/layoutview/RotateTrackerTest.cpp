@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/Scoped.h"
-#include "project/SystemHelpers.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "views/RotateTracker.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // LAYOUT elements written from records and read back, without a label layout.
+#include "base/XmlDocument.h"
 #include "project/LayoutXml.h"
-#include "project/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The LAYOUT section written from a real label layout and read back into a fresh one.
+#include "base/XmlDocument.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "engine/TextItem.h"
 #include "engine/TrackListItem.h"
 #include "project/LayoutTemplates.h"
 #include "project/LayoutXml.h"
-#include "project/XmlDocument.h"
 #include "support/TestLayout.h"
 #include "support/TestProcess.h"
 

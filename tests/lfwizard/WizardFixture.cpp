@@ -6,8 +6,8 @@
 
 #include <thread>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 
 namespace lfwizard {
 

@@ -4,9 +4,9 @@
 
 #include <commctrl.h>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "lfwizard/WizardFixture.h"
-#include "project/SystemHelpers.h"
 
 using namespace lfwizard;
 

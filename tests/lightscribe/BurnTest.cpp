@@ -2,11 +2,11 @@
 // simulated drive, cancel and injected failures end the burn with their codes.
 #include <algorithm>
 
+#include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
 #include "lightscribe/LsFixture.h"
 #include "output/LabelPreviewDlg.h"
 #include "output/ProgressCallback.h"
-#include "project/ValueWords.h"
 #include "support/TestImage.h"
 #include "support/TestLayout.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "output/LightScribeInterfaces.h"
+#include "output/LightScribeServer.h"
 
 bool g_lsInstalledBefore = false;
 

@@ -1,6 +1,6 @@
 // The registered print manager and the manager's drive list, selection and drive state.
+#include "interfaces/LightScribeInterfaces.h"
 #include "lightscribe/LsFixture.h"
-#include "output/LightScribeInterfaces.h"
 
 TEST(LightScribeInstall, NotInstalledUntilTheServerIsRegistered)
 {

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <thread>
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "lightscribe/LsFixture.h"
 #include "output/LightScribePrintDlg.h"
 #include "project/QuilloryDoc.h"
-#include "project/SystemHelpers.h"
 #include "shell/QuilloryApp.h"
 #include "support/SettingsKey.h"
 #include "uikit/ErrorMessageDlg.h"

@@ -1,10 +1,10 @@
 #include "MainFrameSupport.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/View.h"
-#include "shell/SingleDocTemplateEx.h"
-#include "shell/PlaceholderStepViews.h"
-#include "project/SystemHelpers.h"
 #include "shell/Resource.h"
+#include "shell/SingleDocTemplateEx.h"
+#include "support/PlaceholderStepViews.h"
 #include "uikit/SkinEnvironment.h"
 
 #include <objidl.h>

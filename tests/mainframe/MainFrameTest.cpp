@@ -3,9 +3,10 @@
 // job is reset, and the session-end, suspend and device messages.
 #include "MainFrameSupport.h"
 
-#include "project/SystemHelpers.h"
-#include "shell/PlaceholderStepViews.h"
+#include "base/SystemHelpers.h"
+#include "output/LightScribeManager.h"
 #include "shell/Resource.h"
+#include "support/PlaceholderStepViews.h"
 
 #include <commctrl.h>
 #include <dbt.h>

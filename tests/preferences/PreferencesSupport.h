@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "interfaces/Lexivane.h"
 #include "mainframe/MainFrameSupport.h"
-#include "shell/Lexivane.h"
 #include "support/TestProcess.h"
 
 extern const wchar_t kSettingsKey[];

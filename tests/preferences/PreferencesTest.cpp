@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "output/LightScribeManager.h"
 #include "uikit/SkinEnvironment.h"
 
 #include "shell/BaseStepView.h"

@@ -1,7 +1,7 @@
 #include "PrintViewFixture.h"
 
 #include "project/QuilloryDoc.h"
-#include "shell/PlaceholderStepViews.h"
+#include "support/PlaceholderStepViews.h"
 #include "support/TestFiles.h"
 
 namespace printview {

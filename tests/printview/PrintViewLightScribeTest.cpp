@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "output/LightScribeInterfaces.h"
+#include "output/LightScribeManager.h"
+#include "output/LightScribeServer.h"
 #include "project/QuilloryDoc.h"
 
 namespace printview {

@@ -1,4 +1,4 @@
-#include "project/ValueWords.h"
+#include "base/ValueWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Value forms of the project file: dates, numbers and the style attributes.
+#include "base/XmlDocument.h"
 #include "project/ProjectFile.h"
-#include "project/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Premultiplied alpha, alpha drawing and the off-screen context, checked on small bitmaps.
 #include "uikit/DrawHelpers.h"
 
-#include "framework/Scoped.h"
-#include "project/SystemHelpers.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 
 #include <gtest/gtest.h>
 

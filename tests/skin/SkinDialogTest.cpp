@@ -3,7 +3,7 @@
 #include "uikit/KWTDialog.h"
 
 #include "SkinTestSupport.h"
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "support/TestImage.h"
 #include "support/TestProcess.h"
 #include "uikit/SkinEnvironment.h"

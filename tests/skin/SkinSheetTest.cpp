@@ -4,7 +4,7 @@
 
 #include "SkinTestIds.h"
 #include "SkinTestSupport.h"
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "support/TestProcess.h"
 #include "uikit/SkinEnvironment.h"
 

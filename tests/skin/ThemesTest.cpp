@@ -2,8 +2,8 @@
 // clean result when the skin pictures are missing.
 #include "uikit/Themes.h"
 
-#include "framework/Scoped.h"
-#include "project/SystemHelpers.h"
+#include "base/Scoped.h"
+#include "base/SystemHelpers.h"
 #include "support/TestImage.h"
 #include "support/TestProcess.h"
 #include "uikit/DrawHelpers.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "support/TestProcess.h"
 
 namespace qytest {

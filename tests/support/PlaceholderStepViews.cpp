@@ -1,4 +1,4 @@
-#include "shell/PlaceholderStepViews.h"
+#include "support/PlaceholderStepViews.h"
 
 #include "framework/WinApp.h"
 #include "shell/QuilloryApp.h"

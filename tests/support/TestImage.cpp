@@ -7,8 +7,8 @@
 #include <vector>
 #include <gdiplus.h>
 
+#include "base/SystemHelpers.h"
 #include "imaging/Picture.h"
-#include "project/SystemHelpers.h"
 
 namespace qytest {
 

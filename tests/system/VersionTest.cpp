@@ -1,4 +1,4 @@
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 
 #include <gtest/gtest.h>
 

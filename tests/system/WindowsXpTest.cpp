@@ -1,5 +1,5 @@
 // Run with Wine reporting Windows XP (5.1.2600, Service Pack 3).
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
-#include "project/SystemHelpers.h"
 #include "TemplateFixtures.h"
 
 namespace {

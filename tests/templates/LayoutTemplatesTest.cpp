@@ -1,7 +1,7 @@
+#include "base/Scrambler.h"
+#include "base/SystemHelpers.h"
+#include "base/XmlDocument.h"
 #include "project/LayoutTemplates.h"
-#include "project/SystemHelpers.h"
-#include "project/Scrambler.h"
-#include "project/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading the paper sheet's preview pixels.
 #pragma once
+#include "base/SystemHelpers.h"
 #include "project/PaperSheet.h"
-#include "project/SystemHelpers.h"
 
 struct PreviewPixels {
     explicit PreviewPixels(const CPaperSheet& sheet)

@@ -1,7 +1,7 @@
+#include "base/Scrambler.h"
+#include "base/XmlDocument.h"
 #include "project/PaperSheet.h"
 #include "project/PaperTemplates.h"
-#include "project/Scrambler.h"
-#include "project/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

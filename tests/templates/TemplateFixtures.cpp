@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "project/Scrambler.h"
+#include "base/Scrambler.h"
 
 #include <vector>
 

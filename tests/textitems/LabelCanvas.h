@@ -10,7 +10,7 @@
 
 #include "engine/LabelLayout.h"
 #include "engine/TextItem.h"
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 class LabelCanvas {
 public:

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/LabelLayout.h"
-#include "engine/TitleHost.h"
 #include "engine/TrackListItem.h"
+#include "interfaces/TitleHost.h"
 #include "project/TrackInfo.h"
 #include "textitems/LabelCanvas.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/LabelLayout.h"
 #include "engine/TextItem.h"
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 #include "textitems/LabelCanvas.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TitleHost.h"
+#include "interfaces/TitleHost.h"
 
 namespace {
 

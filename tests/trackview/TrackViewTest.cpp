@@ -6,8 +6,8 @@
 #include "../media/MediaBytes.h"
 #include "../reportlist/ReportListFixture.h"
 
-#include "project/SystemHelpers.h"
-#include "shell/PlaceholderStepViews.h"
+#include "base/SystemHelpers.h"
+#include "support/PlaceholderStepViews.h"
 #include "views/EditTrackView.h"
 #include "views/TrackViewIds.h"
 

@@ -9,8 +9,8 @@
 
 #include "LocalHttpServer.h"
 #include "UpdateTestSupport.h"
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
-#include "project/SystemHelpers.h"
 #include "shell/AboutDlg.h"
 #include "shell/Resource.h"
 #include "shell/UpgradeChecker.h"

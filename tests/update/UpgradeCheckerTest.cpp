@@ -3,7 +3,7 @@
 
 #include "LocalHttpServer.h"
 #include "UpdateTestSupport.h"
-#include "project/SystemHelpers.h"
+#include "base/SystemHelpers.h"
 #include "shell/UpgradeChecker.h"
 
 std::wstring updtest::ProgramFolder()

@@ -1,5 +1,5 @@
 // The template scrambling tool, run as the build runs it.
-#include "project/Scrambler.h"
+#include "base/Scrambler.h"
 
 #include "TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "project/SafeFileWriter.h"
+#include "base/SafeFileWriter.h"
 
 #include "TestFiles.h"
 

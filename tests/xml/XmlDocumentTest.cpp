@@ -1,5 +1,6 @@
-#include "project/Scrambler.h"
-#include "project/XmlDocument.h"
+#include "base/Scrambler.h"
+#include "base/XmlDocument.h"
+#include "project/TemplateFiles.h"
 
 #include "TestFiles.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "views/TitleFontDialog.h"
+#include "interfaces/TitleFontDialog.h"
 
 constexpr int kFakeMaxCalls = 64;
 
