@@ -1,5 +1,6 @@
 #include "views/LayoutView.h"
 
+#include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
 #include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
@@ -468,7 +469,8 @@ void CLayoutView::ApplyStoredBackground()
         m_pLayout->ClearBackground();
         return;
     }
-    if (!IsExistingFile(path.c_str())) {
+    // A device or anything but a plain file is as good as missing: it is never opened.
+    if (!IsPlainFilePath(path.c_str()) || !IsExistingFile(path.c_str())) {
         ShowPictureLoadFailure(path);
         m_nBackgroundIndex = -1;
         m_pLayout->ClearBackground();

@@ -7,6 +7,7 @@
 #include "project/ProjectFile.h"
 #include "project/QuilloryDoc.h"
 #include "shell/Resource.h"
+#include "support/MessageBoxWatcher.h"
 #include "support/SettingsKey.h"
 #include "support/TestFiles.h"
 #include "support/TestLayout.h"
@@ -38,49 +39,7 @@ size_t Count(const std::string& text, const std::string& word)
     return n;
 }
 
-// Closes the message boxes of this process and keeps their texts.
-class MessageBoxWatcher {
-public:
-    MessageBoxWatcher() : m_thread([this] { Run(); }) {}
-    ~MessageBoxWatcher() { Stop(); }
-    std::vector<std::wstring> Texts()
-    {
-        // Give a box that is just being made the time to show.
-        qytest::WaitUntil([this] { return m_count.load() > 0; }, 3000);
-        Stop();
-        return m_texts;
-    }
-
-private:
-    void Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    void Run()
-    {
-        while (!m_stop) {
-            HWND box = FindWindowW(L"#32770", nullptr);
-            DWORD process = 0;
-            if (box)
-                GetWindowThreadProcessId(box, &process);
-            if (box && process == GetCurrentProcessId() && IsWindowVisible(box)) {
-                wchar_t text[1024] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                m_texts.push_back(text);
-                ++m_count;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                qytest::WaitUntil([box] { return !IsWindow(box); }, 3000);
-            }
-            Sleep(20);
-        }
-    }
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_count{0};
-    std::vector<std::wstring> m_texts;
-    std::thread m_thread;
-};
+using qytest::MessageBoxWatcher;
 
 TitleStyleSet Styles(int seed)
 {
