@@ -219,8 +219,14 @@ BOOL CQuilloryApp::InitInstance()
     }
 
     // 18. The shell command: a new document (which builds the main frame) or the named project.
-    if (!ProcessShellCommand(commandLine))
-        return FALSE;
+    // A project that does not open has been reported; the program then starts with a new job.
+    if (!ProcessShellCommand(commandLine)) {
+        if (commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
+            return FALSE;
+        commandLine.m_nShellCommand = CCommandLineInfo::FileNew;
+        if (!ProcessShellCommand(commandLine))
+            return FALSE;
+    }
     auto* frame = dynamic_cast<CQuilloryMainFrm*>(m_pMainWnd);
     if (!frame || !frame->IsWindow())
         return FALSE;

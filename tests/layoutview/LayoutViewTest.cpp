@@ -150,6 +150,46 @@ TEST_F(LayoutViewTest, CornerDragOfAPictureKeepsItsShapeAndAnEdgeDoesNot)
     EXPECT_NEAR(corner.bottom - corner.top, edge.bottom - edge.top, 2);
 }
 
+TEST_F(LayoutViewTest, AStillClickOnAHandleChangesNothing)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"photo.bmp");
+    qytest::WriteTestPicture(picture);
+    EnterLayoutStep();
+    // A picture inside the page, and one that reaches past its right edge: ending a drag pulls a
+    // frame into the page, which a click without a move must not do either.
+    const RECT boxes[] = {{3000, 7000, 6000, 8500}, {9000, 3000, 12600, 5000}};
+    for (const RECT& box : boxes) {
+        SCOPED_TRACE(testing::Message() << "box from " << box.left << "," << box.top);
+        ASSERT_TRUE(view->GetLayout()->AddImageItem(picture.c_str(), &box));
+        const int id = view->GetLayout()->GetNextId() - 1;
+        view->UpdateSelectionGeometry();
+        const RECT start = ItemRectInView(id);
+        Press(CentreOf(start));
+        Release(CentreOf(start));
+        ASSERT_EQ(id, view->GetSelectedId());
+        doc->ClearModified();
+        doc->m_bEdited = FALSE;
+        const RECT& canvas = view->GetCanvasRect();
+        for (int handle = 0; handle < 8; ++handle) {
+            SCOPED_TRACE(handle);
+            const POINT h = view->GetTracker().GetHandle(handle);
+            const POINT at = {canvas.left + h.x, canvas.top + h.y};
+            if (!PtInRect(&canvas, at))
+                continue; // no click reaches a handle off the canvas
+            Press(at);
+            Release(at);
+            ExpectNear(start, ItemRectInView(id), 0);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_FALSE(doc->m_bEdited);
+            RECT frame;
+            view->GetTracker().GetRect(&frame);
+            OffsetRect(&frame, canvas.left, canvas.top);
+            ExpectNear(start, frame, 1);
+        }
+    }
+}
+
 TEST_F(LayoutViewTest, TextOnAnArcTurnsByItsHandleOnly)
 {
     EnterLayoutStep();

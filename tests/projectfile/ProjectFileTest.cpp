@@ -549,23 +549,21 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileByteIdentical)
     EXPECT_EQ(E_INVALIDARG, doc.LoadProject(nullptr));
 }
 
-TEST_F(ProjectFile, NamesTooLongForTheirFieldsAreRefused)
+TEST_F(ProjectFile, NamesTooLongForTheirFieldsAreCutAndTheRestLoads)
 {
     const std::string longName(300, 'n');
-    const std::wstring path = Write(L"long.qyp", "<INFORMATION title=\"" + longName + "\"/><PROFILE background=\"C:\\" +
-                                                     longName + ".jpg\"/>");
+    const std::wstring path = Write(L"long.qyp", "<PROFILE paper=\"" + longName + "\" layout=\"" + longName +
+                                                     "\" background=\"C:\\" + longName + ".jpg\"/>"
+                                                     "<INFORMATION title=\"Loaded\"><TRACK name=\"" + longName +
+                                                     "\"/></INFORMATION>");
     CQuilloryDoc doc;
-    wcscpy(doc.m_szBackgroundName, L"kept");
     wcscpy(doc.m_szTitle, L"mine");
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER), doc.LoadProject(path.c_str()));
-    EXPECT_STREQ(L"kept", doc.m_szBackgroundName);
-    EXPECT_STREQ(L"mine", doc.m_szTitle); // nothing of a refused file reaches the job
-
-    // Plain texts are cut to fit.
-    const std::wstring cut = Write(L"cut.qyp", "<INFORMATION title=\"" + longName + "\"><TRACK name=\"" + longName + "\"/>"
-                                                   "</INFORMATION>");
-    ASSERT_EQ(S_OK, doc.LoadProject(cut.c_str()));
-    EXPECT_EQ(259u, wcslen(doc.m_szTitle));
+    ASSERT_EQ(S_OK, doc.LoadProject(path.c_str()));
+    const std::wstring cut(259, L'n');
+    EXPECT_EQ(cut, doc.m_szPaperName);
+    EXPECT_EQ(cut, doc.m_szDesignName);
+    EXPECT_EQ(L"C:\\" + cut.substr(3), doc.m_szBackgroundName);
+    EXPECT_STREQ(L"Loaded", doc.m_szTitle);
     ASSERT_EQ(1u, doc.m_Tracks.size());
     EXPECT_EQ(261u, wcslen(doc.m_Tracks[0].title));
 }
