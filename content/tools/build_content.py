@@ -223,6 +223,42 @@ def write_if_changed(path, data):
     os.replace(tmp, path)
 
 
+def check_looks(src, pictures):
+    """designs/looks.tsv names for every listed design a shipped picture that a kind listing the
+    design offers, and a fill mode."""
+    path = os.path.join(src, 'designs', 'looks.tsv')
+    looks = {}
+    if not os.path.exists(path):
+        fail(path, 'missing: it names the background of every design')
+        return
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, start=1):
+            line = line.rstrip('\r\n')
+            if not line or line.startswith('#'):
+                continue
+            fields = line.split('\t')
+            if len(fields) != 3 or fields[2] not in ('STRETCH', 'FIT', 'CUT', 'TILE'):
+                fail(path, 'line %d: expected design, picture and fill mode (STRETCH, FIT, CUT or TILE)' % number)
+                continue
+            if fields[1] not in pictures:
+                fail(path, 'line %d: "%s" is no picture of backgrounds/pictures.tsv' % (number, fields[1]))
+            looks[fields[0]] = fields[1]
+    offered = {}
+    for kind in ALL_KINDS:
+        designs = os.path.join(src, 'designs', kind + '.list')
+        backgrounds = os.path.join(src, 'backgrounds', kind + '.list')
+        if os.path.exists(designs) and os.path.exists(backgrounds):
+            for name in read_list(designs):
+                offered.setdefault(name, set()).update(read_list(backgrounds))
+    for name, pictures_of_kinds in sorted(offered.items()):
+        if name not in looks:
+            fail(path, 'names no background for the design "%s"' % name)
+        elif looks[name] not in pictures_of_kinds:
+            fail(path, '"%s" is offered with none of the kinds that list the design "%s"' % (looks[name], name))
+    for name in sorted(set(looks) - set(offered)):
+        fail(path, '"%s" is no listed design' % name)
+
+
 def make_stock_papers(stock, made):
     """Writes the papers of the label stock; returns {kind word: [names in index order]} and the
     paths of the paper sources written."""
@@ -302,6 +338,8 @@ def main():
                 fail(lpath, 'a name is not in the ANSI code page')
                 continue
             write_if_changed(os.path.join(odir, kind + index_ext), data)
+
+    check_looks(src, pictures)
 
     # Each language library names its own catalogue; every language holds the same codes.
     catalogues = [(lang, os.path.join(src, 'errors', name)) for lang, name in CATALOGUES]

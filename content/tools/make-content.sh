@@ -22,6 +22,6 @@ while IFS=$'\t' read -r plain stored; do
   fi
 done <"$pairs"
 
-bash "$root/scripts/wine-exec.sh" "$gen" thumbnails "$(winpath "$out")"
+bash "$root/scripts/wine-exec.sh" "$gen" thumbnails "$(winpath "$out")" "$(winpath "$src/designs/looks.tsv")"
 bash "$root/scripts/wine-exec.sh" "$gen" strips "$(winpath "$out")"
 bash "$root/scripts/wine-exec.sh" "$gen" check "$(winpath "$out")"

@@ -74,6 +74,10 @@ echo "Disc Nowhere" >>"$work/content/designs/DISK.list"
 expect_failure "a list naming a missing design" "DISK.list" '"Disc Nowhere" names no design'
 
 fresh
+sed -i '/^Disc Arc\t/d' "$work/content/designs/looks.tsv"
+expect_failure "a design without its background" "looks.tsv" 'no background for the design "Disc Arc"'
+
+fresh
 rm "$work/content/backgrounds/INLAY.list"
 expect_failure "a kind without its background list" "INLAY.list" "missing"
 
