@@ -12,7 +12,9 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "support/TestLayout.h"
 #include "support/TestProcess.h"
@@ -343,12 +345,21 @@ TEST_F(LayoutViewTest, NextDesignRebuildsTheLayoutAndClearsTheSelection)
     const POINT centre = CentreOf(ItemRectInView(id));
     Press(centre);
     Release(centre);
-    const int nextIdBefore = view->GetLayout()->GetNextId();
+    // The items' places: two designs may hold as many items, never in the same places.
+    auto places = [&] {
+        std::vector<std::array<LONG, 4>> rects;
+        for (int item = 0; item < view->GetLayout()->GetNextId(); ++item) {
+            const RECT r = ItemRectInView(item);
+            rects.push_back({r.left, r.top, r.right, r.bottom});
+        }
+        return rects;
+    };
+    const auto before = places();
     SendDlgItemMessageW(view->m_hWnd, IDC_LAYOUT_DESIGN_NEXT, BM_CLICK, 0, 0);
     EXPECT_EQ(1, view->GetDesignIndex());
     EXPECT_EQ(-2, view->GetSelectedId());
     EXPECT_EQ(view->GetDesignNames()[1], std::wstring(doc->m_szDesignName));
-    EXPECT_NE(nextIdBefore, view->GetLayout()->GetNextId());
+    EXPECT_NE(before, places());
     EXPECT_TRUE(doc->m_bEdited);
 }
 

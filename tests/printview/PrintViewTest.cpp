@@ -10,7 +10,7 @@
 namespace printview {
 namespace {
 
-constexpr wchar_t kTwoDiscPaper[] = L"CD-DVD 117 mm, 2 per A4, 41 mm hole";
+constexpr wchar_t kTwoDiscPaper[] = L"Avery L6015 - CD-DVD 117 mm, 2 per A4, 41 mm hole";
 constexpr COLORREF kOutlineGreen = RGB(0x00, 0xFF, 0x04);
 constexpr COLORREF kOrientationBlue = RGB(0x3A, 0x7B, 0xD5); // the arrow of Skin\PrintOrient.PNG
 
