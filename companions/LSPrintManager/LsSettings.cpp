@@ -86,6 +86,8 @@ LsSimSettings LoadLsSimSettings()
         drive.burnFolder = Text(file, section, L"BurnFolder");
         drive.mediaDelayMs = static_cast<int>(Number(file, section, L"MediaDelay", 0));
         drive.callLog = Text(file, section, L"CallLog");
+        drive.holdAtStep = static_cast<int>(Number(file, section, L"HoldAtStep", -1));
+        drive.holdEvent = Text(file, section, L"HoldEvent");
         settings.drives.push_back(drive);
     }
     return settings;

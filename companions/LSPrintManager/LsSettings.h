@@ -6,7 +6,8 @@
 //              no disc first), Steps (10 per stage), StepDelay (ms), TimeEstimate (s, -1 none),
 //              BurnFolder (each burn kept there as "Label_<letter>_<nnn>.bmp"), MediaDelay (ms
 //              per media query), CallLog (a file that gets one line per call of the drive and its
-//              jobs, "<letter> <call>"), and the failures
+//              jobs, "<letter> <call>"), HoldAtStep with HoldEvent (after reporting that stage-one
+//              step the burn waits, asking nothing, until the named event is set), and the failures
 //              ValidateError, BeginAccessError, MediaError, OpenJobError, OptionsError
 //              (E_NOINTERFACE), PrintError with FailAtPercent (-1: at once), PreviewError.
 // A cancelled burn ends with E_ABORT.
@@ -39,6 +40,8 @@ struct LsSimDrive {
     std::wstring burnFolder;       // where the burnt labels are kept as BMP files
     int mediaDelayMs = 0;          // each GetMediaInfo takes this long
     std::wstring callLog;          // file of the calls made, one line each
+    int holdAtStep = -1;           // stage-one step after which the burn waits for holdEvent
+    std::wstring holdEvent;        // name of an event that lets a held burn go on
 };
 
 // Appends "<drive letter> <text>" to the drive's call log, when it has one.
