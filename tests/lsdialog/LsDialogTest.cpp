@@ -544,6 +544,29 @@ TEST_F(LsDialogTest, DriveTheLabelFlashDriverCannotOpenStaysOnTheOptions)
     EXPECT_EQ(CallLog().find("GetMediaInfo"), std::string::npos);
 }
 
+// The LabelFlash driver sees every disc drive, the LightScribe burner too: a machine whose only
+// burners are LightScribe ones burns, whatever LabelFlash drives it has besides.
+TEST_F(LsDialogTest, LightScribeDriveBurnsWithoutALabelFlashDriveOfItsLetter)
+{
+    for (const char* zarn : {"", "[Zarn]\r\n[DriveG]\r\nLetter=G\r\n"}) {
+        SCOPED_TRACE(zarn);
+        Prepare("", zarn);
+        bool burnt = false;
+        Run([&](HWND dialog) {
+            ASSERT_TRUE(WaitForPage(0));
+            Click(dialog, kIdWizardNext);
+            ASSERT_TRUE(WaitForPage(1)) << "no message that the drive could not be opened";
+            burnt = qytest::WaitUntil([&] { return Visible(dialog, kIdWizardNext); }, 20000);
+        });
+        EXPECT_TRUE(burnt);
+        EXPECT_EQ(FilesIn(BurnFolder(), L"*.bmp").size(), 1u);
+        m_doc.reset();
+        m_app.reset();
+        for (const std::wstring& file : FilesIn(BurnFolder(), L"*.bmp"))
+            DeleteFileW(file.c_str());
+    }
+}
+
 TEST_F(LsDialogTest, DriveComboFollowsTheSettingAndChoicesReachManagerAndDocument)
 {
     for (BOOL dual : {FALSE, TRUE}) {
