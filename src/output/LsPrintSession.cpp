@@ -25,11 +25,6 @@ private:
     CRITICAL_SECTION& m_section;
 };
 
-HWND OwnerHandle(CWnd* owner)
-{
-    return owner ? owner->GetSafeHwnd() : nullptr;
-}
-
 } // namespace
 
 void ShowLsErrorCode(HRESULT code, BOOL titleFlag)
@@ -349,11 +344,8 @@ void CLsPrintSession::ShowPreview(int flag)
         LONG count = 0;
         EnumDrives(&count);
         if (count > 0 && CheckDrive(m_nCurrentDrive)) {
-            HWND owner = OwnerHandle(m_pOwner);
-            if (owner) {
-                EnableWindow(owner, FALSE);
-                EnableWindow(owner, TRUE);
-            }
+            // The owner is left as it is: enabling it here would free the window under a modal
+            // print dialog, and the preview would open over that window instead of the dialog.
             m_preview[0] = m_nPrintQuality;
             m_preview[1] = m_nLabelMode;
             m_preview[2] = 0;

@@ -670,6 +670,53 @@ TEST_F(LsDialogTest, PreviewOfADriveTheLabelFlashDriverHoldsAsksFirst)
     EXPECT_EQ(m_manager->GetSession()->GetPreviewParameters()[3], 1);
 }
 
+// With the print view's window as the program's main window and the owner of its message boxes,
+// as in the program: what the dialog opens is owned by the dialog and shows in front of it, and
+// the dialog is in front again afterwards.
+TEST_F(LsDialogTest, WindowsOpenedFromTheDialogAreOwnedByItAndComeToTheFront)
+{
+    Prepare("Steps=60\r\nStepDelay=25\r\n", ZarnDrives("Status=2\r\n"));
+    m_app->m_pMainWnd = &m_owner;
+    SetMessageBoxOwner(m_owner.m_hWnd);
+    HWND lsDialog = nullptr, lsDialogOwner = nullptr, codeOwner = nullptr, previewOwner = nullptr, questionOwner = nullptr;
+    bool frontAfterPreview = false, codeInFront = false;
+    Run([&](HWND dialog) {
+        lsDialog = dialog;
+        lsDialogOwner = GetWindow(dialog, GW_OWNER);
+        ASSERT_TRUE(WaitForPage(0));
+        // The preview of a drive the LabelFlash driver holds asks first, then shows.
+        Click(dialog, kIdWizardBack);
+        HWND code = WaitForDialog(L"#0xC0041012", false, 10000);
+        ASSERT_NE(code, nullptr);
+        codeOwner = GetWindow(code, GW_OWNER);
+        codeInFront = qytest::WaitUntil([&] { return GetForegroundWindow() == code; }, 5000);
+        Click(code, IDOK);
+        HWND preview = WaitForDialog(L"Label Preview", true, 10000);
+        ASSERT_NE(preview, nullptr);
+        previewOwner = GetWindow(preview, GW_OWNER);
+        Click(preview, IDOK);
+        ASSERT_TRUE(qytest::WaitForWindowGone(preview, 10000));
+        frontAfterPreview = qytest::WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000);
+        // The question while the disc burns.
+        Click(dialog, kIdWizardNext);
+        ASSERT_TRUE(WaitForPage(1));
+        Click(dialog, IDCANCEL);
+        HWND box = WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        questionOwner = GetWindow(box, GW_OWNER);
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
+    });
+    SetMessageBoxOwner(nullptr);
+    m_app->m_pMainWnd = nullptr;
+    ASSERT_NE(lsDialog, nullptr);
+    EXPECT_EQ(lsDialogOwner, m_owner.m_hWnd);
+    EXPECT_EQ(codeOwner, lsDialog) << "owned by the print dialog, not by the window under it";
+    EXPECT_EQ(previewOwner, lsDialog);
+    EXPECT_EQ(questionOwner, lsDialog);
+    EXPECT_TRUE(codeInFront);
+    EXPECT_TRUE(frontAfterPreview);
+}
+
 TEST(LsProgressTime, HoursMinutesAndSecondsWithASpaceBelowTenHours)
 {
     const struct {
