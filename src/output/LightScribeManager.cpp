@@ -119,10 +119,14 @@ CLightScribeManager::~CLightScribeManager()
         // The server still holds a print thread that uses the session and the label's pixels:
         // both stay for the rest of the process rather than be freed under it.
         m_pSession = nullptr;
-        m_pLabel = nullptr;
+        if (m_pStoppedLabel)
+            m_pStoppedLabel = nullptr;
+        else
+            m_pLabel = nullptr;
     }
     delete m_pSession;
     m_pErrorDlg.reset();
+    delete m_pStoppedLabel;
     delete m_pLabel;
     if (m_hBitmap)
         DeleteObject(m_hBitmap);
@@ -279,6 +283,11 @@ void CLightScribeManager::CreatePreviewBitmap(CWnd* owner)
         void* bits = nullptr;
         m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     }
+    // The label of a stopped burn the server still holds is read until it lets go: a new one.
+    if (m_bStopPending && m_pLabel && !m_pStoppedLabel) {
+        m_pStoppedLabel = m_pLabel;
+        m_pLabel = nullptr;
+    }
     if (!m_pLabel)
         m_pLabel = new CDib;
     m_pLabel->Create(side, side, 24);
@@ -431,9 +440,11 @@ void CLightScribeManager::StopBurn()
     HANDLE waiter = wait ? CreateThread(nullptr, 0, StopWaitThread, wait, 0, nullptr) : nullptr;
     if (!waiter) {
         delete wait;
-        if (thread)
+        // No thread left to wait for, or no way to wait aside: one bounded wait here.
+        if (thread) {
+            WaitForSingleObject(thread, kStopBoundMs);
             CloseHandle(thread);
-        // No thread left to wait for (or no way to wait aside): the end comes now, bounded.
+        }
         m_bStopPowerBack = FALSE;
         OnStopEnded();
         return;
@@ -455,14 +466,20 @@ void CLightScribeManager::OnStopOverdue()
 void CLightScribeManager::OnStopEnded()
 {
     m_bStopPending = FALSE;
-    EndPrint(FALSE);
-    EndAttempt(FALSE);
-    EndAccess(FALSE);
-    if (m_pSession)
-        m_pSession->StopPrintThread();
+    // The brackets close only around a finished job.
+    if (!m_pSession || !m_pSession->IsPrintThreadRunning()) {
+        EndPrint(FALSE);
+        EndAttempt(FALSE);
+        EndAccess(FALSE);
+    }
+    const BOOL stopped = !m_pSession || m_pSession->StopPrintThread();
     if (!m_bStopPowerBack)
         EndBurnPower();
     m_bStopPowerBack = TRUE;
+    if (stopped) {
+        delete m_pStoppedLabel;
+        m_pStoppedLabel = nullptr;
+    }
 }
 
 void CLightScribeManager::ShowPrintFailure(HRESULT code)

@@ -170,6 +170,7 @@ private:
     BOOL m_bScreenSaverActive = FALSE;
     // The stop of a burn: its waiter reports to this window.
     std::unique_ptr<CWnd> m_pStopWindow;
+    CDib* m_pStoppedLabel = nullptr; // the label a stopped burn's server still reads
     BOOL m_bStopPending = FALSE;
     BOOL m_bStopPowerBack = FALSE;
 };
