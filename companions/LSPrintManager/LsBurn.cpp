@@ -90,17 +90,6 @@ bool Aborted(ILabelBurnEvents* events)
     return events && SUCCEEDED(events->QueryAbort(&abort)) && abort != VARIANT_FALSE;
 }
 
-// A held burn is a busy server: it asks nothing and reports nothing until the event is set (or a
-// generous limit, so that a test that forgets it cannot hang its program).
-void Hold(const LsSimDrive& drive)
-{
-    HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, drive.holdEvent.c_str());
-    if (!event)
-        return;
-    WaitForSingleObject(event, 120000);
-    CloseHandle(event);
-}
-
 HRESULT Burn(BurnWork& work)
 {
     const LsSimDrive& drive = *work.drive;
@@ -123,8 +112,8 @@ HRESULT Burn(BurnWork& work)
                 else
                     events->OnStageTwoProgress(step, drive.steps);
             }
-            if (stage == 1 && step == drive.holdAtStep && !drive.holdEvent.empty())
-                Hold(drive);
+            if (stage == 1 && step == drive.holdAtStep)
+                HoldForEvent(drive);
             if (drive.stepDelayMs > 0)
                 Sleep(drive.stepDelayMs);
         }

@@ -145,8 +145,8 @@ std::string ZarnDrives(const std::string& extraForE = "")
     return "[Zarn]\r\n[DriveE]\r\nLetter=E\r\nLabelFlash=0\r\n" + extraForE + "[DriveF]\r\nLetter=F\r\nLabelFlash=0\r\n";
 }
 
-// A burn the simulated server holds after a stage-one step until the test lets it go on; it
-// asks nothing meanwhile, as a busy server would.
+// A burn (or its media checks) the simulated server holds until the test lets it go on; it asks
+// nothing meanwhile, as a busy server would.
 class HeldBurn {
 public:
     HeldBurn()
@@ -164,6 +164,11 @@ public:
     std::string Settings(int step) const
     {
         return "HoldAtStep=" + std::to_string(step) + "\r\nHoldEvent=" + qytest::ToUtf8(m_name) + "\r\n";
+    }
+    // The media checks wait instead, so the wait panel stays until the test has seen it.
+    std::string MediaCheckSettings() const
+    {
+        return "HoldMediaCheck=1\r\nHoldEvent=" + qytest::ToUtf8(m_name) + "\r\n";
     }
     void Release() { SetEvent(m_event); }
 
@@ -323,7 +328,8 @@ protected:
 
 TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
 {
-    Prepare("Steps=20\r\nStepDelay=15\r\nMediaDelay=60\r\n");
+    HeldBurn hold;
+    Prepare("Steps=20\r\nStepDelay=15\r\n" + hold.MediaCheckSettings());
     m_doc->m_nLsPrintQuality = 2;
     m_doc->m_nLsLabelMode = 1;
     std::atomic<bool> waitPanelSeen{false}, burningSeen{false}, saverOffSeen{false};
@@ -339,8 +345,9 @@ TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
         EXPECT_EQ(Text(dialog, kIdWizardNext), Res(31303));
 
         Click(dialog, kIdWizardNext);
-        HWND panel = WaitForDialog(L"LightScribe", true, 5000);
+        HWND panel = WaitForDialog(L"LightScribe", true, 20000);
         waitPanelSeen = panel != nullptr;
+        hold.Release();
         ASSERT_TRUE(WaitForPage(1));
         HWND progress = PageWindow();
         // Until the success page is offered, look at the burn as it goes.
@@ -626,12 +633,14 @@ TEST_F(LsDialogTest, DriveComboFollowsTheSettingAndChoicesReachManagerAndDocumen
 
 TEST_F(LsDialogTest, PreviewChecksTheDiscAndShowsTheRenderedLabel)
 {
-    Prepare("MediaDelay=60\r\n");
+    HeldBurn hold;
+    Prepare(hold.MediaCheckSettings());
     bool panel = false, preview = false;
     Run([&](HWND dialog) {
         ASSERT_TRUE(WaitForPage(0));
         Click(dialog, kIdWizardBack);
-        panel = WaitForDialog(L"LightScribe", true, 5000) != nullptr;
+        panel = WaitForDialog(L"LightScribe", true, 20000) != nullptr;
+        hold.Release();
         HWND window = WaitForDialog(L"Label Preview", true, 10000);
         ASSERT_NE(window, nullptr);
         preview = true;
