@@ -492,7 +492,8 @@ TEST_F(MainFrameTest, FileMenuOffersExitAndTheRecentProjects)
 
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
     EXPECT_FALSE(state(ID_APP_EXIT) & MF_GRAYED);
-    EXPECT_TRUE(state(ID_FILE_MRU_FILE1) & MF_GRAYED) << "an empty list keeps its place, greyed";
+    ASSERT_NE(state(ID_FILE_MRU_FILE1), static_cast<UINT>(-1)) << "an empty list keeps its place";
+    EXPECT_TRUE(state(ID_FILE_MRU_FILE1) & MF_GRAYED) << "greyed";
 
     app.AddToRecentFileList(L"C:\\Jobs\\Winter Songs.qyp");
     app.AddToRecentFileList(L"C:\\Jobs\\Summer & Sun.qyp");
