@@ -1,5 +1,6 @@
 #include "uikit/KWTPropertySheet.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "uikit/KWTDialog.h"
 #include "uikit/SkinEnvironment.h"
@@ -87,7 +88,7 @@ INT_PTR CKWTPropertySheet::Run(BOOL modeless)
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof(header);
     header.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_NOAPPLYNOW | (modeless ? PSH_MODELESS : 0);
-    header.hwndParent = m_pParent ? m_pParent->m_hWnd : GetMainHwnd();
+    header.hwndParent = GetModalOwner(m_pParent ? m_pParent->m_hWnd : GetMainHwnd());
     header.hInstance = GetResourceHandle();
     header.pszCaption = m_strCaption.c_str();
     header.nPages = static_cast<UINT>(m_pages.size());
