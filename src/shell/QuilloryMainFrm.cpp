@@ -249,17 +249,17 @@ BOOL CQuilloryMainFrm::OnCreateClient(const CREATESTRUCTW*, CCreateContext* cont
     return TRUE;
 }
 
-void CQuilloryMainFrm::OnUpdateFrameTitle(BOOL)
+void CQuilloryMainFrm::OnUpdateFrameTitle(BOOL addToTitle)
 {
-    // "<album title or file name> - Quillory - <step>".
-    std::wstring title = m_strTitle.empty() ? std::wstring(L"Quillory") : m_strTitle;
-    if (auto* doc = ActiveQuilloryDoc(this)) {
-        const std::wstring name = doc->m_szTitle[0] ? std::wstring(doc->m_szTitle) : doc->GetTitle();
-        if (!name.empty())
-            title = name + L" - " + title;
+    CDocument* doc = m_hWnd ? GetActiveDocument() : nullptr;
+    if (!doc) {
+        CKWTFrameWnd::OnUpdateFrameTitle(addToTitle);
+        return;
     }
-    title += L" - " + std::to_wstring(m_nCurrentStep + 1);
-    SetWindowTextIfChanged(title);
+    // "%s - [%s]": the program's name, then the document's.
+    SetWindowText((m_strTitle + L" - [" + doc->GetTitle() + L"]").c_str());
+    // The skinned caption draws the text itself.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void CQuilloryMainFrm::SwitchToStep(int index)

@@ -18,6 +18,7 @@ namespace {
 const UINT kBottomBarTemplate = 111;
 const COLORREF kBarColor = RGB(0x6F, 0x6F, 0x6F);
 const int kBottomBarHeight = 60;
+const int kLeftStripWidth = 2;
 const int kBackPair[2] = {400, 5};
 const int kOtherPair[2] = {484, 5};
 
@@ -181,6 +182,12 @@ BOOL CWizardBottomBar::OnCommand(WPARAM wp, LPARAM lp)
 CStepPaneSplitter::CStepPaneSplitter()
 {
     m_bmpBorder.Reset(LoadSkinPicture(L"Skin\\ViewBottomBorder.PNG"));
+    // The bar between view and bottom bar is as high as its picture; a strip at the left of each
+    // pane parts it from the task panel.
+    BITMAP info = {};
+    if (m_bmpBorder && GetObjectW(m_bmpBorder, sizeof(info), &info))
+        SetBarSize(0, info.bmHeight);
+    SetPaneBorder(RECT{ScaleByDpi(kLeftStripWidth), 0, 0, 0});
 }
 
 void CStepPaneSplitter::RecalcLayout()
@@ -188,10 +195,25 @@ void CStepPaneSplitter::RecalcLayout()
     if (m_hWnd && m_nRows == 2) {
         RECT client;
         GetClientRect(&client);
-        if (client.bottom > ScaleByDpi(kBottomBarHeight))
-            SetRowInfo(0, client.bottom - ScaleByDpi(kBottomBarHeight), 0);
+        // The bottom bar row keeps its 60 pixels below the bar.
+        const int rest = ScaleByDpi(kBottomBarHeight) + m_cyBar;
+        if (client.bottom > rest)
+            SetRowInfo(0, client.bottom - rest, 0);
     }
     CSplitterWnd::RecalcLayout();
+}
+
+void CStepPaneSplitter::OnDrawSplitter(HDC dc, ESplitType type, const RECT& rect)
+{
+    if (type == splitBar) {
+        if (m_bmpBorder)
+            StretchSkinPicture(dc, m_bmpBorder, rect);
+        else
+            CSplitterWnd::OnDrawSplitter(dc, type, rect);
+        return;
+    }
+    RECT strip = {rect.left, rect.top, rect.left + ScaleByDpi(kLeftStripWidth), rect.bottom};
+    FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 void CMainSplitterWnd::AdjustFirstIdeal(std::vector<RowColInfo>& infos)

@@ -2,6 +2,7 @@
 // setting on, and the pictures of the tool-bar buttons and of the task panel's steps.
 #include "MainFrameSupport.h"
 
+#include "shell/BaseStepView.h"
 #include "shell/Resource.h"
 #include "support/TestImage.h"
 #include "support/TestProcess.h"
@@ -260,4 +261,42 @@ TEST(MainFramePictureTest, LargeInterfaceShowsEveryStepWithTheLargePictures)
     frame->SwitchToStep(0);
     Pump(100);
     EXPECT_EQ(0, frame->GetCurrentStep());
+}
+
+TEST(MainFramePictureTest, StepPaneShowsTheBorderPictureAboveTheBottomBar)
+{
+    FrameHarness harness;
+    ASSERT_TRUE(harness.Ok());
+    CQuilloryMainFrm* frame = harness.Frame();
+    frame->SwitchToStep(1);
+    Pump(150);
+    HWND pane = harness.VisibleStepPane();
+    ASSERT_NE(pane, nullptr);
+    CWizardStep* step = frame->GetStep(1);
+    HWND view = step->GetView()->m_hWnd;
+    HWND bar = step->GetBottomBar().m_hWnd;
+    qytest::TestImage picture;
+    ASSERT_TRUE(qytest::TestImage::LoadPng(qytest::ProgramFolder() + L"Skin\\ViewBottomBorder.PNG", picture));
+    ASSERT_GT(picture.Height(), 0);
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(50);
+
+    RECT paneRect, viewRect, barRect;
+    GetWindowRect(pane, &paneRect);
+    GetWindowRect(view, &viewRect);
+    GetWindowRect(bar, &barRect);
+    // The bottom bar keeps its 60 pixels; the border picture fills the gap above it.
+    EXPECT_EQ(60, barRect.bottom - barRect.top);
+    EXPECT_EQ(picture.Height(), barRect.top - viewRect.bottom);
+    const qytest::TestImage shot = qytest::CaptureScreen(paneRect);
+    const int x = (viewRect.left + viewRect.right) / 2 - paneRect.left;
+    for (int y = 0; y < picture.Height(); ++y)
+        EXPECT_TRUE(shot.IsColor(x, viewRect.bottom - paneRect.top + y, picture.Pixel(picture.Width() / 2, y), 4))
+            << "row " << y << ": " << std::hex << shot.Pixel(x, viewRect.bottom - paneRect.top + y);
+    // A black strip 2 pixels wide at the left of the view and of the bottom bar.
+    EXPECT_EQ(2, viewRect.left - paneRect.left);
+    EXPECT_EQ(2, barRect.left - paneRect.left);
+    for (int y : {int(viewRect.top + 5 - paneRect.top), int(barRect.top + 30 - paneRect.top)})
+        for (int sx = 0; sx < 2; ++sx)
+            EXPECT_TRUE(shot.IsColor(sx, y, RGB(0, 0, 0), 2)) << sx << "," << y << ": " << std::hex << shot.Pixel(sx, y);
 }
