@@ -300,3 +300,43 @@ TEST(MainFramePictureTest, StepPaneShowsTheBorderPictureAboveTheBottomBar)
         for (int sx = 0; sx < 2; ++sx)
             EXPECT_TRUE(shot.IsColor(sx, y, RGB(0, 0, 0), 2)) << sx << "," << y << ": " << std::hex << shot.Pixel(sx, y);
 }
+
+TEST(MainFramePictureTest, LargeSkinnedCaptionHoldsItsButtonsWhole)
+{
+    // Display mode 2 takes the large set, whose pieces are twice the size: the caption and its
+    // buttons follow it, so the buttons are drawn whole and answer a click on their lower half.
+    SetSkinFrameEnabled(TRUE);
+    FrameHarness harness(nullptr, 2);
+    SetSkinFrameEnabled(FALSE);
+    ASSERT_TRUE(harness.Ok());
+    CQuilloryMainFrm* frame = harness.Frame();
+    ASSERT_TRUE(frame->IsSkinOn());
+    qytest::TestImage middle, close;
+    const std::wstring large = qytest::ProgramFolder() + L"Skin\\HighDPI\\";
+    ASSERT_TRUE(qytest::TestImage::LoadPng(large + L"KWFrame300.bmp", middle));
+    ASSERT_TRUE(qytest::TestImage::LoadPng(large + L"KWFrame306.bmp", close));
+    const int caption = middle.Height();
+    const int w = close.Width() / 4, h = close.Height();
+    ASSERT_GT(caption, 25);
+
+    RECT rc;
+    GetWindowRect(*frame, &rc);
+    POINT origin = {0, 0};
+    ClientToScreen(*frame, &origin);
+    EXPECT_EQ(caption, origin.y - rc.top);
+    const int top = caption * 4 / 25;  // the buttons' distance from the top, in the set's size
+    EXPECT_LE(top + h, caption) << "the buttons fit the caption";
+
+    // The minimise button, third from the right, hit in its lower half (the press test reaches
+    // down to the window's top plus the button's height).
+    const POINT low = {rc.right - 2 * w - caption * 8 / 25 - w / 2, rc.top + h - 2};
+    ASSERT_GT(low.y, rc.top + top + h / 2);
+    EXPECT_EQ(HTCAPTION, frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(low.x, low.y)));
+    SetForegroundWindow(*frame);
+    Pump(100);
+    ASSERT_EQ(0, qytest::XdoTool({"mousemove", "--sync", std::to_string(low.x), std::to_string(low.y)}));
+    ASSERT_EQ(0, qytest::XdoTool({"click", "1"}));
+    EXPECT_TRUE(qytest::WaitUntil([&] { return IsIconic(*frame) != FALSE; }, 5000)) << "the click minimises";
+    frame->ShowWindow(SW_RESTORE);
+    Pump(100);
+}
