@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 // The frame made while the skin frame setting is on.
@@ -339,4 +342,62 @@ TEST(MainFramePictureTest, LargeSkinnedCaptionHoldsItsButtonsWhole)
     EXPECT_TRUE(qytest::WaitUntil([&] { return IsIconic(*frame) != FALSE; }, 5000)) << "the click minimises";
     frame->ShowWindow(SW_RESTORE);
     Pump(100);
+}
+
+namespace {
+
+// Share of the bitmap's pixels that are not transparent.
+double OpaqueShare(HBITMAP bitmap, SIZE* size)
+{
+    BITMAP info = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info) || info.bmBitsPixel != 32)
+        return 0.0;
+    *size = {info.bmWidth, info.bmHeight};
+    std::vector<DWORD> pixels(size_t(info.bmWidth) * info.bmHeight);
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), info.bmWidth, -info.bmHeight, 1, 32};
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    size_t opaque = 0;
+    for (DWORD p : pixels)
+        opaque += (p >> 24) > 128;
+    return double(opaque) / pixels.size();
+}
+
+} // namespace
+
+TEST(MainFramePictureTest, MenuItemsShowTheirCommandsPictures)
+{
+    // Both resource libraries ship the 16 x 16 set and its large form.
+    for (const wchar_t* name : {L"ENUQYRes.dll", L"DEUQYRes.dll"}) {
+        HMODULE library = LoadLibraryExW((qytest::ProgramFolder() + name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(library, nullptr);
+        for (auto [id, width, height] : {std::tuple{227, 128, 16}, {225, 128, 16}, {280, 192, 24}, {299, 192, 24}}) {
+            HBITMAP strip = static_cast<HBITMAP>(
+                LoadImageW(library, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+            BITMAP info = {};
+            ASSERT_TRUE(strip && GetObjectW(strip, sizeof(info), &info)) << "bitmap " << id;
+            EXPECT_EQ(width, info.bmWidth) << id;
+            EXPECT_EQ(height, info.bmHeight) << id;
+            DeleteObject(strip);
+        }
+        FreeLibrary(library);
+    }
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        FrameHarness harness(nullptr, mode);
+        ASSERT_TRUE(harness.Ok());
+        HMENU menu = harness.Frame()->GetCommandBars().GetMenu();
+        ASSERT_NE(menu, nullptr);
+        for (UINT id : {UINT(ID_FILE_NEW_STEP), UINT(ID_FILE_OPEN_STEP), UINT(ID_FILE_SAVE_STEP), UINT(ID_FILE_SAVE_AS_STEP),
+                        ID_APP_ABOUT}) {
+            MENUITEMINFOW item = {sizeof(item)};
+            item.fMask = MIIM_BITMAP;
+            ASSERT_TRUE(GetMenuItemInfoW(menu, id, FALSE, &item)) << "the menu has command " << id;
+            SIZE size = {};
+            EXPECT_GT(OpaqueShare(item.hbmpItem, &size), 0.25) << "command " << id << " shows its picture";
+            EXPECT_EQ(mode == 2 ? 24 : 16, size.cx) << id;
+        }
+    }
 }
