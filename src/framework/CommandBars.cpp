@@ -140,6 +140,17 @@ HBITMAP MenuBitmapFromIcon(HICON icon, SIZE size)
 
 } // namespace
 
+std::vector<HICON> IconsFromResourceStrip(UINT bitmapId, int count, SIZE size)
+{
+    HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!strip)
+        return {};
+    std::vector<HICON> icons = IconsFromStrip(strip, count, size);
+    DeleteObject(strip);
+    return icons;
+}
+
 BOOL IsAlphaIconsSupported()
 {
     using VersionProc = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
@@ -167,12 +178,7 @@ void CToolBar::SetIconSize(SIZE size)
 
 BOOL CToolBar::SetIcons(UINT bitmapId, const UINT* ids, int count, SIZE size)
 {
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!strip)
-        return FALSE;
-    const std::vector<HICON> icons = IconsFromStrip(strip, count, size);
-    DeleteObject(strip);
+    const std::vector<HICON> icons = IconsFromResourceStrip(bitmapId, count, size);
     for (size_t i = 0; i < icons.size(); ++i) {
         for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it)
             if (it->id == ids[i]) {
@@ -456,12 +462,7 @@ HMENU CCommandBars::GetMenu() const
 
 BOOL CCommandBars::SetMenuIcons(UINT bitmapId, const UINT* ids, int count, SIZE size)
 {
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!strip)
-        return FALSE;
-    const std::vector<HICON> icons = IconsFromStrip(strip, count, size);
-    DeleteObject(strip);
+    const std::vector<HICON> icons = IconsFromResourceStrip(bitmapId, count, size);
     std::vector<HBITMAP> replaced;
     for (size_t i = 0; i < icons.size(); ++i) {
         HBITMAP picture = MenuBitmapFromIcon(icons[i], size);

@@ -16,6 +16,8 @@ constexpr UINT RT_TOOLBAR_RESOURCE = 241;
 // stretched when the strip's pictures have another size. A 32-bit strip keeps its alpha; in
 // others magenta (0xFF00FF) is transparent. The caller owns the icons.
 std::vector<HICON> IconsFromStrip(HBITMAP strip, int count, SIZE size);
+// The same from a bitmap of the resource library; none when it is missing.
+std::vector<HICON> IconsFromResourceStrip(UINT bitmapId, int count, SIZE size);
 // Whether icons with alpha are drawn as such (common controls of version 6 or later).
 BOOL IsAlphaIconsSupported();
 
