@@ -153,8 +153,12 @@ void CWizardBottomBar::PlaceButtons()
 
 bool CWizardBottomBar::OnSize(WPARAM wp, LPARAM, LRESULT& result)
 {
-    if (wp != SIZE_MINIMIZED)
+    if (wp != SIZE_MINIMIZED) {
         PlaceButtons();
+        // The buttons leave their old places: the bar and they are painted afresh, or the old
+        // faces stay behind as blank ghosts (as after maximising the main window).
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     result = 0;
     return true;
 }

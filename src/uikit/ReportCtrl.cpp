@@ -281,12 +281,18 @@ LRESULT CReportCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_PAINT: {
-        RECT rc;
-        GetClientRect(&rc);
-        {
-            CScopedWindowDC dc(m_hWnd);
-            CScopedBrush brush(CreateSolidBrush(kReportBackColor));
-            FillRect(dc, &rc, brush);
+        // Only what is about to be painted, and never the header: the list view paints its rows
+        // in the update region alone, so a fill beyond it would leave them blank.
+        CScopedRgn update(CreateRectRgn(0, 0, 0, 0));
+        if (update && ::GetUpdateRgn(m_hWnd, update, FALSE) > NULLREGION) {
+            if (HDC dc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS)) {
+                ExtSelectClipRgn(dc, update, RGN_AND);
+                RECT rc;
+                GetClientRect(&rc);
+                CScopedBrush brush(CreateSolidBrush(kReportBackColor));
+                FillRect(dc, &rc, brush);
+                ::ReleaseDC(m_hWnd, dc);
+            }
         }
         break;
     }

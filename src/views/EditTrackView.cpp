@@ -38,7 +38,8 @@ namespace {
 constexpr COLORREF kCaptionBorder = 0x88726D;
 constexpr COLORREF kCaptionFace = 0x28211E;
 constexpr COLORREF kCaptionText = 0xFFFFFF;
-constexpr COLORREF kLabelText = RGB(0x28, 0x21, 0x1E);
+// The field labels stand on the dark step background.
+constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kImportBackground = 0x696969;
 // What the document holds of an album field; the edits take no more, so nothing typed is lost.
 constexpr int kFieldChars = kDocTextChars - 1;

@@ -9,13 +9,22 @@
 
 #include <objidl.h>
 
+#include <cwchar>
+
 #include <gdiplus.h>
 
 #include "support/TestProcess.h"
 
 HMODULE ResourceLibrary()
 {
-    static HMODULE module = LoadLibraryW((qytest::ProgramFolder() + L"ENUQYRes.dll").c_str());
+    // English, unless the test program names another language (QY_RESOURCE_LANGUAGE, "DEU").
+    static HMODULE module = [] {
+        wchar_t language[8] = L"ENU";
+        const DWORD got = GetEnvironmentVariableW(L"QY_RESOURCE_LANGUAGE", language, 8);
+        if (got == 0 || got >= 8)
+            wcscpy(language, L"ENU");
+        return LoadLibraryW((qytest::ProgramFolder() + language + L"QYRes.dll").c_str());
+    }();
     return module;
 }
 
