@@ -143,12 +143,17 @@ void CWizardBottomBar::PlaceButtons()
     RECT client;
     GetClientRect(&client);
     const int y = client.bottom - ScaleByDpi(42);
-    if (m_btnBack.m_hWnd)
-        m_btnBack.SetWindowPos(nullptr, client.right - ScaleByDpi(140), y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    if (m_btnNext.m_hWnd)
-        m_btnNext.SetWindowPos(nullptr, client.right - ScaleByDpi(70), y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    if (m_btnPrint.m_hWnd)
-        m_btnPrint.SetWindowPos(nullptr, client.right - ScaleByDpi(70), y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Each button takes its picture's size: the template's (in dialog units) follows the dialog
+    // font and cuts the large pictures off at 144 dpi.
+    auto place = [&](QlrButton& button, int x) {
+        if (!button.m_hWnd)
+            return;
+        const int w = button.GetFrameWidth(), h = button.GetFrameHeight();
+        button.SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER | (w > 0 && h > 0 ? 0 : SWP_NOSIZE));
+    };
+    place(m_btnBack, client.right - ScaleByDpi(140));
+    place(m_btnNext, client.right - ScaleByDpi(70));
+    place(m_btnPrint, client.right - ScaleByDpi(70));
 }
 
 bool CWizardBottomBar::OnSize(WPARAM wp, LPARAM, LRESULT& result)

@@ -147,6 +147,7 @@ void FrameHarness::Start(const CRuntimeClass* const* views, int displayMode)
     if (displayMode == 2) {
         m_app->m_nDisplayMode = 2;
         m_app->m_dInterfaceScale = 1.5;
+        m_app->m_dDisplayRatio = 1.5;
         SetUiMetrics(1.5, 1.5, 2);
         m_bLarge = true;
     }

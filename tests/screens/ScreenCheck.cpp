@@ -4,6 +4,7 @@
 #include "framework/TaskPanel.h"
 #include "framework/Wnd.h"
 #include "uikit/CaptionBar.h"
+#include "uikit/ReportCtrlHeader.h"
 #include "uikit/SkinButton.h"
 #include "uikit/SkinEnvironment.h"
 #include "support/TestProcess.h"
@@ -362,7 +363,10 @@ void ControlTexts(HWND wnd, std::vector<DrawnText>& out)
                 continue;  // the hidden columns
             MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
             InflateRect(&rc, -2, 0);
-            out.push_back(Text(wnd, what + L" column " + std::to_wstring(i), caption, FontOf(wnd), rc,
+            // The report list's header draws in a font of its own.
+            auto* report = dynamic_cast<CReportHeaderCtrl*>(object);
+            out.push_back(Text(wnd, what + L" column " + std::to_wstring(i), caption,
+                               report ? report->GetHeaderFont() : FontOf(wnd), rc,
                                DT_CENTER | DT_SINGLELINE | DT_VCENTER));
         }
         return;
@@ -511,24 +515,31 @@ double MeasureContrast(const qytest::TestImage& shot, POINT origin, const RECT& 
 {
     RECT rc = textRect;
     OffsetRect(&rc, -origin.x, -origin.y);
-    rc.left = std::max<LONG>(rc.left, 0);
-    rc.top = std::max<LONG>(rc.top, 0);
-    rc.right = std::min<LONG>(rc.right, shot.Width());
-    rc.bottom = std::min<LONG>(rc.bottom, shot.Height());
-    std::vector<double> lum;
-    for (int y = rc.top; y < rc.bottom; ++y)
-        for (int x = rc.left; x < rc.right; ++x)
-            lum.push_back(Luminance(shot.At(x, y)));
+    const RECT all = {0, 0, shot.Width(), shot.Height()};
+    IntersectRect(&rc, &rc, &all);
     if (inkPixels)
         *inkPixels = 0;
-    if (lum.empty())
+    if (IsRectEmpty(&rc))
         return 0.0;
-    // The text covers a small part of its own rectangle: the middle value is its ground.
-    std::vector<double> sorted = lum;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    const double ground = sorted[sorted.size() / 2];
+    auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    std::vector<double> inside, ring;
+    RECT outer = rc;
+    InflateRect(&outer, 2, 2);
+    IntersectRect(&outer, &outer, &all);
+    for (int y = outer.top; y < outer.bottom; ++y)
+        for (int x = outer.left; x < outer.right; ++x) {
+            const double l = Luminance(shot.At(x, y));
+            const POINT pt = {x, y};
+            (PtInRect(&rc, pt) ? inside : ring).push_back(l);
+        }
+    // The ground is what lies round the text's own rectangle (the text reaches its edges only
+    // here and there), or, where there is no room round it, the middle value inside.
+    const double ground = !ring.empty() ? median(ring) : median(inside);
     std::vector<double> ink;
-    for (double l : lum) {
+    for (double l : inside) {
         const double r = Ratio(l, ground);
         if (r >= 1.3)
             ink.push_back(r);

@@ -26,7 +26,9 @@
 #include "support/TestProcess.h"
 #include "uikit/ErrorMessageDlg.h"
 #include "uikit/SkinEnvironment.h"
+#include "uikit/ReportCtrl.h"
 #include "views/ChooseObjectView.h"
+#include "views/EditTrackView.h"
 #include "views/KindViewIds.h"
 #include "views/LayoutView.h"
 #include "views/LayoutViewIds.h"
@@ -279,6 +281,10 @@ public:
                 ShootFrame(std::wstring(k.name) + L"-" + kStepNames[step]);
                 if (step == 3)
                     CheckPreviewInside();
+                if (step == 1)
+                    CheckTrackListDark();
+                if (step == 1 && k.kind == kDiscLabel)
+                    LongTrackList();
             }
             if (k.kind == kDiscLabel)
                 LayoutDialogs();
@@ -287,6 +293,43 @@ public:
             if (k.kind == kLabelFlashDisc)
                 LabelFlashDialogs();
         }
+    }
+
+    // The track list is dark also where no row and no column reaches (the list lays its light face
+    // there when it is painted along with its view, as after maximising).
+    void CheckTrackListDark()
+    {
+        auto* tracks = dynamic_cast<CEditTrackView*>(View(1));
+        ASSERT_NE(tracks, nullptr);
+        CReportCtrl& list = tracks->GetList();
+        const qytest::TestImage shot = qytest::CaptureWindow(list.m_hWnd, true);
+        ASSERT_FALSE(shot.Empty());
+        RECT last = {LVIR_BOUNDS};
+        list.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(list.GetItemCount() - 1), reinterpret_cast<LPARAM>(&last));
+        const RECT right = {last.right + 4, last.top > 0 ? last.top : 0, shot.Width() - 24, last.bottom};
+        if (right.right - right.left > 4 && right.bottom > right.top)
+            EXPECT_GT(shot.Coverage(right, kReportBackColor, 4), 0.9) << "right of the columns";
+        const RECT below = {4, last.bottom + 4, shot.Width() - 24, shot.Height() - 24};
+        if (below.right > below.left && below.bottom - below.top > 4)
+            EXPECT_GT(shot.Coverage(below, kReportBackColor, 4), 0.9) << "below the rows";
+    }
+
+    // A long import and an edit in the track list: the list keeps its rows and header painted.
+    void LongTrackList()
+    {
+        auto* tracks = dynamic_cast<CEditTrackView*>(View(1));
+        ASSERT_NE(tracks, nullptr);
+        for (int i = 0; i < 80; ++i)
+            tracks->AddTrack((L"Imported track " + std::to_wstring(i + 1)).c_str(), L"Various", L"00:02:30");
+        CReportCtrl& list = tracks->GetList();
+        list.EnsureVisible(list.GetItemCount() - 1);
+        ShootFrame(L"disc-2-tracks-imported");
+        list.EnsureVisible(0);
+        list.StartEdit(2, 2);
+        ShootFrame(L"disc-2-tracks-editing");
+        list.EndEdit(FALSE);
+        // Back to the document's own tracks: the view reloads them.
+        tracks->OnEnterStep(kStepEditTracks);
     }
 
     // The print step's preview keeps clear of its pane's edges.
@@ -310,6 +353,8 @@ public:
         for (int step : {1, 3}) {
             Frame()->SwitchToStep(step);
             ShootFrame(std::wstring(L"maximised-") + kStepNames[step]);
+            if (step == 1)
+                CheckTrackListDark();
         }
         Frame()->ShowWindow(SW_RESTORE);
         qytest::PumpMessages(200);
@@ -405,9 +450,14 @@ public:
                 .Then(Click(IDOK))
                 .Then(WaitForControl(1121))
                 .Then(Click(12324))
+                // The disc is checked behind the wait panel (a dialog without the wizard's buttons).
+                .Then([](HWND top) { return GetDlgItem(top, 12324) == nullptr; })
+                .Then(Shoot(L"lightscribe-wait"))
                 .Then(WaitForControl(1062))
                 .Then(Shoot(L"lightscribe-progress"))
                 .Then([](HWND top) { return IsWindowVisible(GetDlgItem(top, 12324)) != FALSE; })
+                .Then(Click(12324))
+                .Then([](HWND top) { return !FindControl(top, 1062) && FindControl(top, 1095); })
                 .Then(Shoot(L"lightscribe-done"));
             RunCommand(print, ID_WIZARD_PRINT, script);
         }
