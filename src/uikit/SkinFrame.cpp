@@ -347,6 +347,19 @@ CaptionGeometry CSkinFrame::Geometry(HWND wnd) const
     return g;
 }
 
+RECT CSkinFrame::CaptionTextRect(HWND wnd) const
+{
+    RECT window;
+    GetWindowRect(wnd, &window);
+    const int W = window.right - window.left;
+    const int left = m_kind == SkinWindowKind::Frame ? Length(22) + m_nIconWidth : Length(15);
+    // With the close button alone, the room the other two would take is the title's.
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE));
+    const bool closeAlone = !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && m_nButtonWidth > 0;
+    const int right = closeAlone ? W - m_nButtonWidth - Length(8) : W - Length(70);
+    return RECT{left, 0, right > left ? right : left, Length(kSkinCaptionHeight)};
+}
+
 void CSkinFrame::OnNcPaint(HWND wnd)
 {
     RECT window;
@@ -412,18 +425,14 @@ void CSkinFrame::OnNcPaint(HWND wnd)
             }
         }
 
-        int textLeft = Length(15);
-        if (m_kind == SkinWindowKind::Frame) {
-            if (m_appIcon)
-                DrawIconEx(mem, Length(17), top, m_appIcon, m_nIconWidth, m_nIconHeight, 0, nullptr, DI_NORMAL);
-            textLeft = Length(22) + m_nIconWidth;
-        }
+        if (m_kind == SkinWindowKind::Frame && m_appIcon)
+            DrawIconEx(mem, Length(17), top, m_appIcon, m_nIconWidth, m_nIconHeight, 0, nullptr, DI_NORMAL);
         const int length = GetWindowTextLengthW(wnd);
         std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
         const int got = GetWindowTextW(wnd, &text[0], static_cast<int>(text.size()));
         text.resize(got > 0 ? static_cast<size_t>(got) : 0);
         if (!text.empty()) {
-            RECT rc = {textLeft, 0, W - Length(70), caption};
+            RECT rc = CaptionTextRect(wnd);
             CScopedSelect font(mem, m_fontCaption ? static_cast<HGDIOBJ>(m_fontCaption.Get()) : nullptr);
             SetTextColor(mem, RGB(0xFF, 0xFF, 0xFF));
             SetBkMode(mem, TRANSPARENT);
@@ -523,9 +532,18 @@ BOOL CSkinFrame::OnLButtonUp(HWND wnd, POINT client)
 void CSkinFrame::OnSize(HWND wnd, UINT type, int cx, int cy)
 {
     if (m_bInitialised) {
-        const int width = cx + Length(10);
+        // cx + 10 and cy + 31 (cy + 38) are the window's size with the normal set and the system's
+        // 3-pixel dialog frame; the window's own size holds for any set and resolution.
+        RECT window;
+        GetWindowRect(wnd, &window);
+        int width = cx + Length(10);
+        int height = cy + Length(m_kind == SkinWindowKind::Dialog ? 31 : 38);
+        if (window.right - window.left > width)
+            width = window.right - window.left;
+        if (window.bottom - window.top > height)
+            height = window.bottom - window.top;
         const int band = Length(24);
-        CScopedRgn body(CreateRectRgn(0, band, width, cy + Length(m_kind == SkinWindowKind::Dialog ? 31 : 38)));
+        CScopedRgn body(CreateRectRgn(0, band, width, height));
         // The strip may be empty when the window is narrower than the corners.
         CScopedRgn strip(CreateRectRgn(m_sizeLeft.cx - 1, 1, width - m_sizeRight.cx + 1, band));
         HRGN result = CreateRectRgn(0, 0, 0, 0);

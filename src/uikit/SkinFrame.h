@@ -106,6 +106,9 @@ public:
     BOOL LoadAppIcon();
 
     CaptionGeometry Geometry(HWND wnd) const;
+    // Where the caption text goes, window coordinates: after the icon, up to the caption buttons.
+    RECT CaptionTextRect(HWND wnd) const;
+    HFONT GetCaptionFont() const { return m_fontCaption; }
 
     void OnNcPaint(HWND wnd);
     void OnNcCalcSize(HWND wnd, RECT* proposed) const;

@@ -4,6 +4,9 @@
 #include "framework/TaskPanel.h"
 #include "framework/Wnd.h"
 #include "uikit/CaptionBar.h"
+#include "uikit/KWTDialog.h"
+#include "uikit/KWTFrameWnd.h"
+#include "uikit/KWTPropertySheet.h"
 #include "uikit/ReportCtrlHeader.h"
 #include "uikit/SkinButton.h"
 #include "uikit/SkinEnvironment.h"
@@ -196,6 +199,7 @@ void ToolBarTexts(HWND bar, std::vector<DrawnText>& out)
             room.top = item.top + 3 + icon.cy + 2;
             out.push_back(Text(bar, what.str(), caption, ToolBarCaptionFont(), room,
                                DT_CENTER | DT_SINGLELINE | DT_VCENTER, enabled));
+            out.back().slack = 0;  // the painter ends a caption one pixel too wide with an ellipsis
         } else {
             // A menu bar: the system draws its captions.
             RECT room = item;
@@ -502,9 +506,38 @@ void PumpWaiting()
 
 } // namespace
 
+// The skin's own caption: the title, in the skin's caption font and room.
+const CSkinFrame* SkinOf(HWND window)
+{
+    CWnd* object = CWnd::FromHandlePermanent(window);
+    if (auto* dialog = dynamic_cast<CKWTDialog*>(object))
+        return dialog->IsSkinOn() ? &dialog->GetSkin() : nullptr;
+    if (auto* sheet = dynamic_cast<CKWTPropertySheet*>(object))
+        return sheet->IsSkinOn() ? &sheet->GetSkin() : nullptr;
+    if (auto* frame = dynamic_cast<CKWTFrameWnd*>(object))
+        return frame->IsSkinOn() ? &frame->GetSkin() : nullptr;
+    return nullptr;
+}
+
+void SkinCaptionText(HWND window, std::vector<DrawnText>& out)
+{
+    const CSkinFrame* skin = SkinOf(window);
+    const std::wstring title = TextOf(window);
+    if (!skin || title.empty() || !skin->GetCaptionFont())
+        return;
+    RECT room = skin->CaptionTextRect(window);
+    RECT at;
+    GetWindowRect(window, &at);
+    OffsetRect(&room, at.left, at.top);
+    out.push_back(Text(window, L"caption", title, skin->GetCaptionFont(), room,
+                       DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX));
+    out.back().slack = 0;  // an ellipsis shows it cut
+}
+
 std::vector<DrawnText> CollectTexts(HWND window)
 {
     std::vector<DrawnText> out;
+    SkinCaptionText(window, out);
     ControlTexts(window, out);
     for (HWND wnd : VisibleDescendants(window))
         ControlTexts(wnd, out);
@@ -605,9 +638,9 @@ int CheckScreen(HWND window, const std::wstring& folder, const std::wstring& nam
     for (const DrawnText& t : texts) {
         const std::string label = Narrow(name) + ": " + Narrow(t.what) + " \"" + Narrow(t.text) + "\"";
         if (t.neededWidth > 0 || t.neededHeight > 0) {
-            EXPECT_LE(t.neededWidth, t.roomWidth + 1) << label << " is cut: it needs " << t.neededWidth
+            EXPECT_LE(t.neededWidth, t.roomWidth + t.slack) << label << " is cut: it needs " << t.neededWidth
                                                       << " pixels, its control gives " << t.roomWidth;
-            EXPECT_LE(t.neededHeight, t.roomHeight + 1) << label << " is cut: it needs " << t.neededHeight
+            EXPECT_LE(t.neededHeight, t.roomHeight + t.slack) << label << " is cut: it needs " << t.neededHeight
                                                         << " pixels of height, its control gives " << t.roomHeight;
         }
         RECT inside;

@@ -23,6 +23,7 @@ struct DrawnText {
     int roomWidth = 0;      // what its control gives it
     int roomHeight = 0;
     bool contrast = true;   // false for texts the system greys out (disabled standard controls)
+    int slack = 1;          // rounding the system's own drawing may take; 0 where an ellipsis shows it
 };
 
 // The texts of the window and its visible descendants.

@@ -15,6 +15,7 @@
 #include "output/BurnWizardIds.h"
 #include "output/LabelFlashDriver.h"
 #include "output/LightScribeManager.h"
+#include "output/PrintProgressDlg.h"
 #include "output/PrintView.h"
 #include "project/QuilloryDoc.h"
 #include "shell/BaseStepView.h"
@@ -92,10 +93,12 @@ void RunWalk(const std::wstring& language, int mode)
     // The contact sheet: every shot, in the order taken, with its name under it.
     const std::string unixFolder = qytest::ToUnixPath(folder);
     const std::string sheet = unixFolder + "../contact-" + qytest::ToUtf8(language) + "-" + std::to_string(mode) + ".png";
+    // Small shots (dialogs) keep their size; 256 colours keep the sheet small enough to commit.
     EXPECT_EQ(0, qytest::RunUnixCommand({"/bin/sh", "-c",
                                          "cd '" + unixFolder + "' && montage -background '#202020' -fill white "
-                                         "-pointsize 13 -label '%t' $(ls *.png | sort) -geometry 384x320+6+6 "
-                                         "-tile 6x '" + sheet + "'"},
+                                         "-pointsize 13 -label '%t' $(ls *.png | sort) -geometry '380x320>+6+6' "
+                                         "-tile 6x '" + sheet + ".full.png' && convert '" + sheet + ".full.png' "
+                                         "-colors 255 PNG8:'" + sheet + "' && rm -f '" + sheet + ".full.png'"},
                                         nullptr, 300000))
         << "the contact sheet";
 }
@@ -470,14 +473,17 @@ public:
                 .Then(Click(12324))
                 .Then([](HWND top) { return qytest::WindowText(top).find(L"#0x") != std::wstring::npos; })
                 .Then([this](HWND top) {
-                    // Out of the dialog's way, so that both can be read.
+                    // The dialog to the screen's top-left corner, the code to the bottom-right one,
+                    // so that both can be read.
+                    const std::vector<HWND> dialogs = ProcessDialogs();
                     RECT rc;
                     GetWindowRect(top, &rc);
                     SetWindowPos(top, nullptr, GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left),
                                  GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top), 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    if (dialogs.size() > 1)
+                        SetWindowPos(dialogs[1], nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                     ShootDialog(top, L"lightscribe-error");
-                    const std::vector<HWND> dialogs = ProcessDialogs();
                     if (dialogs.size() > 1)
                         PostMessageW(dialogs[1], WM_COMMAND, MAKEWPARAM(12324, BN_CLICKED), 0);
                     return true;
@@ -550,6 +556,17 @@ public:
             RunCommand(Frame(), ID_OPTIONS_STEP, script);
         }
         {
+            // The paper print's copy counter, a modeless window of the print step.
+            CPrintProgressDlg progress(View(3));
+            ASSERT_TRUE(progress.CreateModeless());
+            progress.Start(3);
+            progress.Step();
+            qytest::PumpMessages(100);
+            ShootDialog(progress.m_hWnd, L"print-progress");
+            progress.Hide();
+            progress.DestroyWindow();
+        }
+        {
             ModalScript script(L"about");
             script.Then(Shoot(L"about"));
             RunCommand(Frame(), ID_APP_ABOUT, script);
@@ -618,10 +635,9 @@ TEST(ScreenWalk, DISABLED_EveryStepAndDialog)
     qytest::TestPrinter printer;
     ASSERT_TRUE(printer.Install(pdfs.File(L"print.pdf")));
     ASSERT_TRUE(printer.MakeDefault());
-    // The large interface wears the skinned frame, the normal one the system's.
+    // The large interface wears the skin (frame and dialogs), the normal one the system's frames.
     SetSkinFrameEnabled(mode == 2);
     FrameHarness harness(true, mode);
-    SetSkinFrameEnabled(FALSE);
     ASSERT_TRUE(harness.Ok());
     CQuilloryDoc* doc = harness.Doc();
     ASSERT_NE(doc, nullptr);
@@ -645,4 +661,5 @@ TEST(ScreenWalk, DISABLED_EveryStepAndDialog)
     walk.Steps(Variable(L"QY_SCREENS_KINDS"));
     walk.Maximised();
     walk.FrameDialogs();
+    SetSkinFrameEnabled(FALSE);
 }
