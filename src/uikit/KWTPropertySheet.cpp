@@ -121,8 +121,9 @@ void CKWTPropertySheet::OnSheetInitialised()
     RECT rc = {0, 0, 0, 0};
     AdjustWindowRectEx(&rc, GetStyle(), FALSE, GetExStyle());
     m_skin.m_rcMargins = RECT{-rc.left, -rc.top, rc.right, rc.bottom};
-    m_skin.LoadAppIcon();
+    // The pieces first: the icon takes the size of the set in use.
     m_skin.LoadPieces();
+    m_skin.LoadAppIcon();
     m_skin.MakeCaptionFont();
     m_skin.SetInitialised();
     GetWindowRect(&rc);

@@ -272,8 +272,7 @@ TEST_F(StartupGuiTest, HandOverFileThatDoesNotExistStartsOnTheFirstStep)
     HWND main = WaitForMainWindow(quillory.Pid());
     ASSERT_NE(main, nullptr);
     PumpFor(200);
-    const std::wstring title = WindowText(main);
-    EXPECT_EQ(title.substr(title.size() - 2), L" 1") << std::string(title.begin(), title.end());
+    EXPECT_TRUE(WaitForWizardStep(main, 1));
     EXPECT_TRUE(CloseProgram(quillory, main));
 }
 
@@ -287,11 +286,22 @@ TEST_F(StartupGuiTest, HandOverFileOpensOnTheLayoutStepWithItsTitle)
     ASSERT_TRUE(quillory.Start(m_folder.Exe(), L"/I:Jobs\\handover.ini", L"C:\\"));
     HWND main = WaitForMainWindow(quillory.Pid());
     ASSERT_NE(main, nullptr);
-    const HWND titled = WaitForWindow(
-        quillory.Pid(), [](HWND w) { return WindowText(w).find(L"Summer Songs") != std::wstring::npos; }, 5000);
-    ASSERT_EQ(titled, main) << std::string(WindowText(main).begin(), WindowText(main).end());
-    const std::wstring title = WindowText(main);
-    EXPECT_EQ(title.substr(title.size() - 2), L" 3") << "the layout step";
+    ASSERT_TRUE(WaitForWizardStep(main, 3)) << "the layout step";
+    // The track editor shows the job's album title.
+    PostMessageW(main, WM_USER + 769, 1, 0);
+    ASSERT_TRUE(WaitForWizardStep(main, 2));
+    HWND album = nullptr;
+    EXPECT_TRUE(qytest::WaitUntil(
+        [&] {
+            album = FindDescendant(main, 1010);
+            wchar_t text[64] = {};
+            DWORD_PTR got = 0;
+            // Another process's edit tells its text only when asked.
+            return album && SendMessageTimeoutW(album, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text),
+                                                SMTO_ABORTIFHUNG, 2000, &got) &&
+                   std::wstring(text) == L"Summer Songs";
+        },
+        5000));
     // A handed-over job is modified: closing asks to save it.
     PostMessageW(main, WM_CLOSE, 0, 0);
     HWND ask = WaitForClass(quillory.Pid(), L"#32770", 5000);

@@ -837,3 +837,28 @@ TEST_F(LayoutViewTest, ARealClickTakesTheFocusSoTheDeleteKeyRemovesTheItem)
     EXPECT_TRUE(qytest::WaitUntil([&] { pumpAsProgram(20); return view->GetLayout()->FindItem(id) == nullptr; }, 5000));
     EXPECT_EQ(-1, view->GetSelectedId());
 }
+
+TEST_F(LayoutViewTest, PaperListAndPanelControlsStayInsideTheViewAndApart)
+{
+    // At the main window's design size.
+    EnterLayoutStep();
+    RECT client;
+    view->GetClientRect(&client);
+    auto rectOf = [&](int id) {
+        RECT rc = {};
+        HWND control = view->GetDlgItem(id);
+        ::GetWindowRect(control, &rc);
+        MapWindowPoints(nullptr, view->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    };
+    const RECT paper = rectOf(IDC_LAYOUT_PAPER);
+    EXPECT_LE(paper.bottom, client.bottom) << "the paper list ends under the bottom bar";
+    const RECT caption = view->GetPaperCaptionRect();
+    EXPECT_GE(caption.top, view->GetCanvasRect().bottom);
+    EXPECT_LE(caption.bottom, paper.top);
+    const RECT preview = rectOf(IDC_LAYOUT_BG_PREVIEW);
+    const RECT gallery = rectOf(IDC_LAYOUT_BG_GALLERY);
+    EXPECT_LE(preview.bottom, gallery.top) << "the gallery button covers the background preview";
+    const RECT link = rectOf(IDC_LAYOUT_LINK);
+    EXPECT_LE(link.bottom, client.bottom);
+}

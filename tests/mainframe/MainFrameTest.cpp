@@ -100,6 +100,18 @@ TEST_F(MainFrameTest, ShowsTheTaskPanelBesideTheFirstStep)
     EXPECT_GT(toolRect.bottom - toolRect.top, 10);
 }
 
+TEST_F(MainFrameTest, TitleNamesTheProgramAndTheDocument)
+{
+    // "%s - [%s]": the window-title string of the template, then the document's title.
+    EXPECT_EQ(L"Quillory - [Untitled]", frame->GetWindowText());
+    Command(1006);
+    Command(1006);
+    ASSERT_EQ(2, frame->GetCurrentStep());
+    EXPECT_EQ(L"Quillory - [Untitled]", frame->GetWindowText()) << "the step is not part of the title";
+    doc->SetPathName(L"C:\\Jobs\\Album.qyp", FALSE);
+    EXPECT_EQ(L"Quillory - [Album]", frame->GetWindowText());
+}
+
 TEST_F(MainFrameTest, PromotionPaneStaysHiddenWithoutAText)
 {
     CStepTaskPanel& panel = frame->GetTaskPanel();

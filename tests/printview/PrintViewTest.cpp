@@ -298,4 +298,22 @@ TEST_F(PrintViewTest, MiniDiscAndInlayPreviewsKeepTheirProportions)
     EXPECT_NEAR(CentreOf(disc).y, CentreOf(inlay).y, 1.0);
 }
 
+TEST_F(PrintViewTest, PreviewKeepsClearOfThePaneEdges)
+{
+    // At the main window's design size the disc would be as wide as the room left of the panel
+    // and lose its rim to the edges.
+    for (int kind : {kDiscLabel, kLabelFlashDisc}) {
+        m_doc->m_nLabelKind = kind;
+        EnterPrintStep();
+        CPrintView* view = View();
+        RECT client;
+        GetClientRect(view->m_hWnd, &client);
+        const int room = client.right - (kind == kDiscLabel ? 210 : 0);
+        const RECT preview = view->GetPreviewRect();
+        EXPECT_GE(preview.left, 4) << kind;
+        EXPECT_LE(preview.right, room - 4) << kind;
+        EXPECT_LE(preview.bottom, client.bottom - 4) << kind;
+    }
+}
+
 } // namespace printview
