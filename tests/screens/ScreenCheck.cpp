@@ -603,6 +603,27 @@ RECT OnScreen(HWND window)
     return rc;
 }
 
+// The program's own tips (the layout step shows one for a moment after it is entered) lie over
+// the window; what they cover is not on the picture, so it is not judged there.
+namespace {
+
+BOOL CALLBACK AddShownTip(HWND wnd, LPARAM lp)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(wnd) && ClassOf(wnd) == TOOLTIPS_CLASSW)
+        reinterpret_cast<std::vector<RECT>*>(lp)->push_back(WindowRectOf(wnd));
+    return TRUE;
+}
+
+bool UnderATip(const RECT& text, const std::vector<RECT>& tips)
+{
+    RECT both;
+    return std::any_of(tips.begin(), tips.end(), [&](const RECT& tip) { return IntersectRect(&both, &text, &tip); });
+}
+
+} // namespace
+
 qytest::TestImage SettledShot(HWND window, RECT* where)
 {
     // The window is not raised: one under a dialog it runs would then cover that dialog.
@@ -635,6 +656,8 @@ int CheckScreen(HWND window, const std::wstring& folder, const std::wstring& nam
     const POINT origin = {where.left, where.top};
     std::vector<DrawnText> texts = CollectTexts(window);
     texts.insert(texts.end(), extra.begin(), extra.end());
+    std::vector<RECT> tips;
+    EnumWindows(AddShownTip, reinterpret_cast<LPARAM>(&tips));
     for (const DrawnText& t : texts) {
         const std::string label = Narrow(name) + ": " + Narrow(t.what) + " \"" + Narrow(t.text) + "\"";
         if (t.neededWidth > 0 || t.neededHeight > 0) {
@@ -651,6 +674,8 @@ int CheckScreen(HWND window, const std::wstring& folder, const std::wstring& nam
                 ADD_FAILURE() << label << " lies outside its window";
             continue;
         }
+        if (UnderATip(t.textRect, tips))
+            continue;
         int ink = 0;
         const double contrast = MeasureContrast(shot, origin, t.textRect, &ink);
         const int least = std::max(3, static_cast<int>(t.text.size()));

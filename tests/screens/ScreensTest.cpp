@@ -94,13 +94,17 @@ void RunWalk(const std::wstring& language, int mode)
     const std::string unixFolder = qytest::ToUnixPath(folder);
     const std::string sheet = unixFolder + "../contact-" + qytest::ToUtf8(language) + "-" + std::to_string(mode) + ".png";
     // Small shots (dialogs) keep their size; 256 colours keep the sheet small enough to commit.
+    // ImageMagick aborted now and then on a loaded machine: one thread each, and what it says is kept.
+    std::string said;
     EXPECT_EQ(0, qytest::RunUnixCommand({"/bin/sh", "-c",
-                                         "cd '" + unixFolder + "' && montage -background '#202020' -fill white "
+                                         "exec 2>&1; cd '" + unixFolder + "' && montage -limit thread 1 "
+                                         "-background '#202020' -fill white "
                                          "-pointsize 13 -label '%t' $(ls *.png | sort) -geometry '380x320>+6+6' "
-                                         "-tile 6x '" + sheet + ".full.png' && convert '" + sheet + ".full.png' "
-                                         "-colors 255 PNG8:'" + sheet + "' && rm -f '" + sheet + ".full.png'"},
-                                        nullptr, 300000))
-        << "the contact sheet";
+                                         "-tile 6x '" + sheet + ".full.png' && convert -limit thread 1 '" + sheet +
+                                         ".full.png' -colors 255 PNG8:'" + sheet + "' && rm -f '" + sheet +
+                                         ".full.png'"},
+                                        &said, 300000))
+        << "the contact sheet: " << said;
 }
 
 } // namespace
