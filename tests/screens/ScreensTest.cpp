@@ -454,6 +454,7 @@ public:
                 .Then(Click(12323))
                 .Then(WaitForControl(1068))
                 .Then(Shoot(L"lightscribe-preview"))
+                .Then(CheckPreviewInk)
                 .Then(Click(IDOK))
                 .Then(WaitForControl(1121))
                 .Then(Click(12324))
@@ -503,6 +504,48 @@ public:
             RunCommand(print, ID_WIZARD_PRINT, script);
         }
         Doc()->GetLightScribeManager()->SetCurrentDrive(0, 'E');
+    }
+
+    // The label preview shows the label: its texts and shapes are dark ink inside the disc that
+    // the picture shows (stretched to the picture, the disc is the ellipse inscribed in it).
+    static bool CheckPreviewInk(HWND top)
+    {
+        HWND picture = FindControl(top, 1068);
+        EXPECT_NE(picture, nullptr) << "the preview's picture";
+        if (!picture)
+            return true;
+        RECT where = {};
+        const qytest::TestImage shot = SettledShot(picture, &where);
+        const RECT all = {0, 0, shot.Width(), shot.Height()};
+        RECT client;
+        GetClientRect(picture, &client);
+        MapWindowPoints(picture, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        // The client inside the shot.
+        const RECT inside = {client.left - where.left, client.top - where.top, client.right - where.left,
+                             client.bottom - where.top};
+        RECT area;
+        if (!IntersectRect(&area, &inside, &all) || area.right - area.left < 50 || area.bottom - area.top < 50) {
+            ADD_FAILURE() << "the preview's picture is " << area.right - area.left << " x " << area.bottom - area.top;
+            return true;
+        }
+        const double cx = (area.left + area.right) / 2.0, cy = (area.top + area.bottom) / 2.0;
+        const double rx = (area.right - area.left) / 2.0, ry = (area.bottom - area.top) / 2.0;
+        int disc = 0, ink = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy > 1.0)
+                    continue;
+                ++disc;
+                const COLORREF c = shot.Pixel(x, y);
+                if (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 < 96 * 1000)
+                    ++ink;
+            }
+        // The walk's label (title, artist, date, two tracks and two dots in the title ring) inks
+        // 0.52 to 0.55 per cent of the disc; a full-disc design drawn in the title ring keeps a
+        // third of that, an empty picture next to nothing.
+        EXPECT_GT(ink, disc * 35 / 10000) << "dark pixels of " << disc << " inside the preview's disc";
+        return true;
     }
 
     void LabelFlashDialogs()
