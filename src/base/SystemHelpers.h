@@ -180,6 +180,8 @@ template <class W> BOOL IsWndSafe(const W* window)
     return window != nullptr && IsWnd(detail::WindowHandleOf(*window));
 }
 
+// The header of a top-down 32-bit DIB of that size.
+BITMAPINFO TopDownBitmapInfo32(int width, int height);
 // Top-down 32 bits per pixel DIB section; null for a width or height below 1.
 HBITMAP CreateDIB32(HDC dc, int width, int height, void** bits = nullptr);
 

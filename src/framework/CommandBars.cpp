@@ -1,6 +1,7 @@
 #include "framework/CommandBars.h"
 
 #include "framework/WinApp.h"
+#include "base/SystemHelpers.h"
 
 #include <shlwapi.h>
 
@@ -55,12 +56,7 @@ std::vector<HICON> IconsFromStrip(HBITMAP strip, int count, SIZE size)
     HDC source = CreateCompatibleDC(screen);
     HDC target = CreateCompatibleDC(screen);
     HGDIOBJ oldSource = SelectObject(source, strip);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size.cx;
-    bi.bmiHeader.biHeight = -size.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDownBitmapInfo32(size.cx, size.cy);
     for (int i = 0; i < count; ++i) {
         void* bits = nullptr;
         HBITMAP colour = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -108,12 +104,7 @@ HBITMAP MenuBitmapFromIcon(HICON icon, SIZE size)
     ICONINFO ii = {};
     if (!GetIconInfo(icon, &ii))
         return nullptr;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size.cx;
-    bi.bmiHeader.biHeight = -size.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDownBitmapInfo32(size.cx, size.cy);
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
     HBITMAP result = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
