@@ -13,6 +13,7 @@ using std::min;
 #include <gdiplus.h>
 
 #include "base/SystemHelpers.h"
+#include "imaging/Resampler.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void CPicture::Free()
         DeleteObject(m_cached);
     m_cached = nullptr;
     m_cachedSize = {0, 0};
+    m_alpha = AlphaUse::Unknown;
     if (m_bitmap)
         DeleteObject(m_bitmap);
     m_bitmap = nullptr;
@@ -92,8 +94,8 @@ void CPicture::Free()
 
 namespace {
 
-// Previews are at most this large; a page-sized print is never cached.
-constexpr int kMaxCachedSide = 1200;
+// Resampled copies up to this size are kept for the next redraws (16 MB).
+constexpr long long kMaxCachedPixels = 4LL * 1024 * 1024;
 
 // Copies a GDI+ bitmap into a new top-down 32-bit DIB of w x h (scaled when the size differs).
 HBITMAP CopyGdiplusBitmap(Gdiplus::Bitmap& source, int w, int h, void** bitsOut)
@@ -118,12 +120,16 @@ HBITMAP CopyGdiplusBitmap(Gdiplus::Bitmap& source, int w, int h, void** bitsOut)
         if (ok)
             source.UnlockBits(&data);
     } else {
-        Gdiplus::Bitmap target(w, h, w * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics graphics(&target);
-        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        ok = graphics.DrawImage(&source, Gdiplus::Rect(0, 0, w, h), 0, 0, sw, sh, Gdiplus::UnitPixel) ==
-             Gdiplus::Ok;
+        // Read at full size and averaged down by our resampler, transparent pixels kept out.
+        Gdiplus::Rect all(0, 0, sw, sh);
+        Gdiplus::BitmapData data = {};
+        if (source.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+            const PixelView from = {static_cast<DWORD*>(data.Scan0), sw, sh, data.Stride / 4};
+            const PixelView to = {static_cast<DWORD*>(bits), w, h, w};
+            ok = data.Stride > 0 && ResamplePixels(from, RECT{0, 0, sw, sh}, to, RECT{0, 0, w, h},
+                                                   ResampleAlpha::Straight);
+            source.UnlockBits(&data);
+        }
     }
     if (!ok) {
         DeleteObject(dib);
@@ -213,6 +219,43 @@ HBITMAP CPicture::Detach()
     return bitmap;
 }
 
+CPicture::AlphaUse CPicture::Alpha() const
+{
+    if (m_alpha != AlphaUse::Unknown || !m_bits)
+        return m_alpha;
+    bool anyVisible = false, anyPartial = false;
+    const size_t count = static_cast<size_t>(m_width) * m_height;
+    for (size_t i = 0; i < count && !(anyVisible && anyPartial); ++i) {
+        const DWORD a = m_bits[i] >> 24;
+        anyVisible |= a != 0;
+        anyPartial |= a != 255;
+    }
+    // Alpha bytes that are all zero carry no transparency: such pictures are opaque.
+    m_alpha = anyVisible && anyPartial ? AlphaUse::Blended : AlphaUse::Opaque;
+    return m_alpha;
+}
+
+HBITMAP CPicture::Scaled(int w, int h, bool premultiplied, bool* owned) const
+{
+    *owned = false;
+    if (m_cached && m_cachedSize.cx == w && m_cachedSize.cy == h && m_cachedPremultiplied == premultiplied)
+        return m_cached;
+    const ResampleAlpha alpha = premultiplied ? ResampleAlpha::Premultiply : ResampleAlpha::Channels;
+    HBITMAP scaled = CreateResampledDib(m_bitmap, RECT{0, 0, m_width, m_height}, w, h, alpha);
+    if (!scaled)
+        return nullptr;
+    if (static_cast<long long>(w) * h > kMaxCachedPixels) {
+        *owned = true;
+        return scaled;
+    }
+    if (m_cached)
+        DeleteObject(m_cached);
+    m_cached = scaled;
+    m_cachedSize = {w, h};
+    m_cachedPremultiplied = premultiplied;
+    return scaled;
+}
+
 BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
 {
     if (!m_bitmap || !dc)
@@ -224,33 +267,17 @@ BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
     HDC memory = CreateCompatibleDC(dc);
     if (!memory)
         return FALSE;
-    // Shrinking to a preview size: resample once and keep the result for the next redraws.
-    const bool small = dw > 0 && dh > 0 && dw <= kMaxCachedSide && dh <= kMaxCachedSide && dw < m_width &&
-                       dh < m_height;
-    if (small && (m_cachedSize.cx != dw || m_cachedSize.cy != dh)) {
-        if (m_cached)
-            DeleteObject(m_cached);
-        m_cached = CreateDIB32(dc, dw, dh);
-        m_cachedSize = {0, 0};
-        HDC cacheDc = m_cached ? CreateCompatibleDC(dc) : nullptr;
-        if (cacheDc) {
-            HGDIOBJ oldCache = SelectObject(cacheDc, m_cached);
-            HGDIOBJ oldSource = SelectObject(memory, m_bitmap);
-            SetStretchBltMode(cacheDc, HALFTONE);
-            SetBrushOrgEx(cacheDc, 0, 0, nullptr);
-            if (StretchBlt(cacheDc, 0, 0, dw, dh, memory, 0, 0, m_width, m_height, SRCCOPY))
-                m_cachedSize = {dw, dh};
-            SelectObject(memory, oldSource);
-            SelectObject(cacheDc, oldCache);
-            DeleteDC(cacheDc);
-        }
-    }
+    bool owned = false;
+    HBITMAP shown = m_bitmap;
+    if (dw > 0 && dh > 0 && (dw != m_width || dh != m_height))
+        shown = Scaled(dw, dh, false, &owned);
     BOOL ok;
-    if (small && m_cachedSize.cx == dw && m_cachedSize.cy == dh) {
-        HGDIOBJ old = SelectObject(memory, m_cached);
+    if (shown && shown != m_bitmap) {
+        HGDIOBJ old = SelectObject(memory, shown);
         ok = BitBlt(dc, dest.left, dest.top, dw, dh, memory, 0, 0, rop);
         SelectObject(memory, old);
     } else {
+        // Same size, a mirrored box, or no memory for the resampled copy.
         HGDIOBJ old = SelectObject(memory, m_bitmap);
         const int oldMode = SetStretchBltMode(dc, HALFTONE);
         POINT oldOrigin;
@@ -261,7 +288,35 @@ BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
             SetStretchBltMode(dc, oldMode);
         SelectObject(memory, old);
     }
+    if (owned)
+        DeleteObject(shown);
     DeleteDC(memory);
+    return ok;
+}
+
+BOOL CPicture::PaintBlended(HDC dc, const RECT& dest) const
+{
+    if (!m_bitmap || !dc)
+        return FALSE;
+    const int dw = dest.right - dest.left;
+    const int dh = dest.bottom - dest.top;
+    if (dw <= 0 || dh <= 0 || Alpha() != AlphaUse::Blended)
+        return Paint(dc, dest, SRCCOPY);
+    bool owned = false;
+    HBITMAP scaled = Scaled(dw, dh, true, &owned);
+    HDC memory = scaled ? CreateCompatibleDC(dc) : nullptr;
+    if (!memory) {
+        if (owned)
+            DeleteObject(scaled);
+        return FALSE;
+    }
+    HGDIOBJ old = SelectObject(memory, scaled);
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    const BOOL ok = AlphaBlend(dc, dest.left, dest.top, dw, dh, memory, 0, 0, dw, dh, blend);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    if (owned)
+        DeleteObject(scaled);
     return ok;
 }
 

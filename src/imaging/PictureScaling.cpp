@@ -178,8 +178,9 @@ private:
     HRESULT m_hr;
 };
 
-// Averages the source rows of each target row (a box filter), reading only those rows at a time.
-bool ScaleDown(IWICBitmapSource* source, UINT sw, UINT sh, int w, int h, BYTE* target)
+// Averages the source rows of each target row (a box filter), reading only those rows at a time;
+// the source is the part (x0, y0, sw, sh) of the picture.
+bool ScaleDown(IWICBitmapSource* source, UINT x0, UINT y0, UINT sw, UINT sh, int w, int h, BYTE* target)
 {
     std::vector<int> columnOf(sw);
     std::vector<int> columnWidth(w, 0);
@@ -192,13 +193,14 @@ bool ScaleDown(IWICBitmapSource* source, UINT sw, UINT sh, int w, int h, BYTE* t
     std::vector<BYTE> band;
     const UINT stride = sw * 4;
     for (int ty = 0; ty < h; ++ty) {
-        const UINT y0 = static_cast<UINT>(static_cast<unsigned long long>(ty) * sh / h);
-        UINT y1 = static_cast<UINT>(static_cast<unsigned long long>(ty + 1) * sh / h);
-        if (y1 <= y0)
-            y1 = y0 + 1;
-        const UINT rows = y1 - y0;
+        const UINT top = static_cast<UINT>(static_cast<unsigned long long>(ty) * sh / h);
+        UINT bottom = static_cast<UINT>(static_cast<unsigned long long>(ty + 1) * sh / h);
+        if (bottom <= top)
+            bottom = top + 1;
+        const UINT rows = bottom - top;
         band.resize(static_cast<size_t>(stride) * rows);
-        const WICRect rect = {0, static_cast<INT>(y0), static_cast<INT>(sw), static_cast<INT>(rows)};
+        const WICRect rect = {static_cast<INT>(x0), static_cast<INT>(y0 + top), static_cast<INT>(sw),
+                              static_cast<INT>(rows)};
         if (FAILED(source->CopyPixels(&rect, stride, static_cast<UINT>(band.size()), band.data())))
             return false;
         std::fill(sums.begin(), sums.end(), 0);
@@ -225,7 +227,7 @@ bool ScaleDown(IWICBitmapSource* source, UINT sw, UINT sh, int w, int h, BYTE* t
 
 } // namespace
 
-HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits)
+HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits, const RECT* part)
 {
     if (bits)
         *bits = nullptr;
@@ -245,7 +247,19 @@ HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bit
         return nullptr;
     UINT sw = 0;
     UINT sh = 0;
-    if (FAILED(frame->GetSize(&sw, &sh)) || sw < static_cast<UINT>(width) || sh < static_cast<UINT>(height))
+    if (FAILED(frame->GetSize(&sw, &sh)))
+        return nullptr;
+    UINT x0 = 0, y0 = 0;
+    if (part) {
+        if (part->left < 0 || part->top < 0 || part->right > static_cast<LONG>(sw) ||
+            part->bottom > static_cast<LONG>(sh) || part->right <= part->left || part->bottom <= part->top)
+            return nullptr;
+        x0 = static_cast<UINT>(part->left);
+        y0 = static_cast<UINT>(part->top);
+        sw = static_cast<UINT>(part->right - part->left);
+        sh = static_cast<UINT>(part->bottom - part->top);
+    }
+    if (sw < static_cast<UINT>(width) || sh < static_cast<UINT>(height))
         return nullptr;
     CComRelease<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(&converter)) ||
@@ -256,7 +270,7 @@ HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bit
     HBITMAP dib = CreateDIB32(nullptr, width, height, &pixels);
     if (!dib)
         return nullptr;
-    if (!ScaleDown(converter.Get(), sw, sh, width, height, static_cast<BYTE*>(pixels))) {
+    if (!ScaleDown(converter.Get(), x0, y0, sw, sh, width, height, static_cast<BYTE*>(pixels))) {
         DeleteObject(dib);
         return nullptr;
     }
