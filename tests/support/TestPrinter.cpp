@@ -1,6 +1,7 @@
 #include "TestPrinter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <winspool.h>
 
 #include "TestProcess.h"
@@ -189,7 +190,7 @@ void TestPrinter::Remove()
     m_pdf.clear();
 }
 
-HDC TestPrinter::OpenDC(short paperSize) const
+HDC TestPrinter::OpenDC(short paperSize, short dpi) const
 {
     if (m_name.empty())
         return nullptr;
@@ -206,6 +207,11 @@ HDC TestPrinter::OpenDC(short paperSize) const
             mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
             mode->dmPaperSize = paperSize;
             mode->dmOrientation = DMORIENT_PORTRAIT;
+            if (dpi > 0) {
+                mode->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
+                mode->dmPrintQuality = dpi;
+                mode->dmYResolution = dpi;
+            }
             DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(m_name.c_str()), mode, mode,
                                 DM_IN_BUFFER | DM_OUT_BUFFER);
             dc = CreateDCW(L"WINSPOOL", m_name.c_str(), nullptr, mode);
@@ -245,6 +251,33 @@ bool PdfToPng(const std::wstring& pdfPath, int dpi, const std::wstring& outPrefi
             pngs->push_back(page.second);
     }
     return !pages.empty();
+}
+
+bool ListPdfImages(const std::wstring& pdfPath, std::vector<PdfImage>* images)
+{
+    const std::string pdf = ToUnixPath(pdfPath);
+    std::string listing;
+    if (pdf.empty() || RunUnixCommand({"pdfimages", "-list", pdf}, &listing) != 0)
+        return false;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    images->clear();
+    size_t start = listing.find("\n---");
+    start = start == std::string::npos ? std::string::npos : listing.find('\n', start + 1);
+    while (start != std::string::npos && start + 1 < listing.size()) {
+        const size_t end = listing.find('\n', start + 1);
+        const std::string line = listing.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        PdfImage image;
+        char type[32] = {};
+        int num = 0;
+        char color[32] = {}, enc[32] = {}, interp[32] = {};
+        int comp = 0, bpc = 0, object = 0, id = 0;
+        if (sscanf(line.c_str(), "%d %d %31s %d %d %31s %d %d %31s %31s %d %d %d %d", &image.page, &num, type,
+                   &image.width, &image.height, color, &comp, &bpc, enc, interp, &object, &id, &image.xPpi,
+                   &image.yPpi) == 14)
+            images->push_back(image);
+        start = end;
+    }
+    return true;
 }
 
 bool LoadPdfPage(const std::wstring& pdfPath, int page, int dpi, TestImage& image)

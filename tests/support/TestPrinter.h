@@ -25,8 +25,9 @@ public:
     bool MakeDefault();
     const std::wstring& Name() const { return m_name; }
     const std::wstring& PdfPath() const { return m_pdf; }
-    // A printer DC on A4 (or Letter) portrait; release with DeleteDC.
-    HDC OpenDC(short paperSize = DMPAPER_A4) const;
+    // A printer DC on A4 (or Letter) portrait, at the driver's resolution or the one given;
+    // release with DeleteDC.
+    HDC OpenDC(short paperSize = DMPAPER_A4, short dpi = 0) const;
 
     static const wchar_t kDriverName[];
 
@@ -39,6 +40,11 @@ private:
 
 // The PDF's pages as PNG files beside outPrefix ("<outPrefix>-1.png" ...), in page order.
 bool PdfToPng(const std::wstring& pdfPath, int dpi, const std::wstring& outPrefix, std::vector<std::wstring>* pngs);
+// The pictures a PDF holds, as pdfimages lists them.
+struct PdfImage {
+    int page = 0, width = 0, height = 0, xPpi = 0, yPpi = 0;
+};
+bool ListPdfImages(const std::wstring& pdfPath, std::vector<PdfImage>* images);
 // One page (from 1) of a PDF as pixels.
 bool LoadPdfPage(const std::wstring& pdfPath, int page, int dpi, TestImage& image);
 
