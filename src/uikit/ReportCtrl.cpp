@@ -155,6 +155,17 @@ void CReportCtrl::HookParent()
         m_hHookedParent = parent;
 }
 
+void CReportCtrl::PutParentHookFirst()
+{
+    // A parent's hooks run from the newest: set again, this one sees the list's messages first.
+    if (!m_hHookedParent || !::IsWindow(m_hHookedParent))
+        return;
+    RemoveWindowSubclass(m_hHookedParent, &CReportCtrl::ParentHookProc, reinterpret_cast<UINT_PTR>(this));
+    if (!SetWindowSubclass(m_hHookedParent, &CReportCtrl::ParentHookProc, reinterpret_cast<UINT_PTR>(this),
+                           reinterpret_cast<DWORD_PTR>(this)))
+        m_hHookedParent = nullptr;
+}
+
 void CReportCtrl::UnhookParent()
 {
     if (m_hHookedParent && ::IsWindow(m_hHookedParent))
@@ -170,6 +181,9 @@ LRESULT CALLBACK CReportCtrl::ParentHookProc(HWND wnd, UINT message, WPARAM wp, 
     auto* self = reinterpret_cast<CReportCtrl*>(refData);
     if (message == WM_NOTIFY && lp) {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        // Rows appended in bulk are not announced one by one (the parent has no use for it).
+        if (self->m_bAppending && hdr->hwndFrom == self->m_hWnd && hdr->code == LVN_INSERTITEM)
+            return 0;
         LRESULT result = 0;
         if (self->m_hWnd && hdr->hwndFrom == self->m_hWnd && self->OnReflectedNotify(hdr, &result))
             return result;
@@ -196,6 +210,10 @@ BOOL CReportCtrl::OnReflectedNotify(NMHDR* hdr, LRESULT* result)
         }
         return TRUE;
     }
+    case LVN_DELETEALLITEMS:
+        // The rows' records are the list's own: no notice per deleted row is wanted.
+        *result = TRUE;
+        return TRUE;
     case LVN_COLUMNCLICK: {
         const int column = reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem;
         if (column == m_nSortCol)
@@ -304,10 +322,10 @@ LRESULT CReportCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         break;
     case WM_DESTROY: {
         m_ptEditting = {-1, -1};
-        const int count = GetItemCount();
-        for (int row = 0; row < count; ++row)
-            FreeRowData(row);
+        const std::vector<ReportItemData*> records = TakeAllRowData();
         SendMessage(LVM_DELETEALLITEMS);
+        for (ReportItemData* data : records)
+            delete data;
         if (m_pWndEdit && m_pWndEdit->IsWindow())
             m_pWndEdit->DestroyWindow();
         if (m_imgList) {

@@ -24,11 +24,93 @@ ReportItemData* CReportCtrl::GetRowData(int row) const
 
 ReportItemData* CReportCtrl::NewRowData() const
 {
+    return NewRowData(GetColumnCount());
+}
+
+ReportItemData* CReportCtrl::NewRowData(int columns) const
+{
     auto* data = new ReportItemData;
-    const size_t columns = static_cast<size_t>(GetColumnCount());
-    data->textColors.assign(columns, GetSysColor(COLOR_WINDOWTEXT));
-    data->bkColors.assign(columns, GetSysColor(COLOR_WINDOW));
+    data->textColors.assign(static_cast<size_t>(columns), GetSysColor(COLOR_WINDOWTEXT));
+    data->bkColors.assign(static_cast<size_t>(columns), GetSysColor(COLOR_WINDOW));
     return data;
+}
+
+// Rows in bulk go straight to the list view's own procedure: every message through a subclassed
+// window asks Wine's server for the window's properties, several times over.
+
+std::vector<ReportItemData*> CReportCtrl::TakeAllRowData()
+{
+    std::vector<ReportItemData*> records;
+    const int count = GetItemCount();
+    records.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        if (DefWindowProc(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam)
+            records.push_back(reinterpret_cast<ReportItemData*>(item.lParam));
+    }
+    return records;
+}
+
+int CReportCtrl::AppendRows(const std::vector<std::vector<const wchar_t*>>& cells)
+{
+    if (!m_hWnd || cells.empty())
+        return -1;
+    EndEdit(TRUE);
+    ResetSortState();
+    const int columns = GetColumnCount();
+    const int first = GetItemCount();
+    BeginUpdate(static_cast<int>(cells.size()));
+    // Every hook on the parent would see each row's LVN_INSERTITEM, each asking Wine's server for
+    // the window's properties: the list's own hook, put first, keeps them from the others.
+    PutParentHookFirst();
+    m_bAppending = TRUE;
+    int added = 0;
+    for (const std::vector<const wchar_t*>& row : cells) {
+        ReportItemData* data = NewRowData(columns);
+        LVITEMW item = {};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = first + added;
+        item.pszText = const_cast<wchar_t*>(!row.empty() && row[0] ? row[0] : L"");
+        item.lParam = reinterpret_cast<LPARAM>(data);
+        const int index = static_cast<int>(DefWindowProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        if (index < 0) {
+            delete data;
+            continue;
+        }
+        ++added;
+        for (size_t column = 1; column < row.size() && static_cast<int>(column) < columns; ++column) {
+            if (!row[column] || !*row[column])
+                continue; // a new cell is empty
+            LVITEMW cell = {};
+            cell.iSubItem = static_cast<int>(column);
+            cell.pszText = const_cast<wchar_t*>(row[column]);
+            DefWindowProc(LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
+        }
+    }
+    m_bAppending = FALSE;
+    EndUpdate();
+    return added ? first : -1;
+}
+
+BOOL CReportCtrl::SetRowTexts(int row, int firstColumn, std::initializer_list<const wchar_t*> texts)
+{
+    if (!IsValidIndex(row) || firstColumn < 0)
+        return FALSE;
+    const int columns = GetColumnCount();
+    ResetSortState();
+    BOOL ok = TRUE;
+    int column = firstColumn;
+    for (const wchar_t* text : texts) {
+        if (column >= columns)
+            return FALSE;
+        LVITEMW cell = {};
+        cell.iSubItem = column++;
+        cell.pszText = const_cast<wchar_t*>(text ? text : L"");
+        ok = DefWindowProc(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)) && ok;
+    }
+    return ok;
 }
 
 void CReportCtrl::FreeRowData(int row)
@@ -102,6 +184,25 @@ int CReportCtrl::InsertItemTexts(int index, const wchar_t* text, std::initialize
         ++column;
     }
     return row;
+}
+
+void CReportCtrl::BeginUpdate(int rowsToCome)
+{
+    if (!m_hWnd)
+        return;
+    if (m_nUpdateDepth++ == 0)
+        SendMessage(WM_SETREDRAW, FALSE);
+    // The list grows its storage once rather than row by row.
+    if (rowsToCome > 0)
+        SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(GetItemCount() + rowsToCome), LVSICF_NOINVALIDATEALL);
+}
+
+void CReportCtrl::EndUpdate()
+{
+    if (!m_hWnd || m_nUpdateDepth <= 0 || --m_nUpdateDepth > 0)
+        return;
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
 }
 
 BOOL CReportCtrl::DeleteItem(int row, BOOL selectNext)
@@ -402,13 +503,15 @@ int CReportCtrl::DeleteItemsByState(UINT flags)
     EndEdit(FALSE);
     if (flags == 0 || !m_hWnd)
         return 0;
-    SendMessage(WM_SETREDRAW, FALSE);
+    BeginUpdate();
     int deleted = 0;
     if (flags & RC_ITEM_ALL) {
         deleted = GetItemCount();
-        for (int row = 0; row < deleted; ++row)
-            FreeRowData(row);
+        // The records go once their rows are gone, so that no row points at a freed one.
+        const std::vector<ReportItemData*> records = TakeAllRowData();
         SendMessage(LVM_DELETEALLITEMS);
+        for (ReportItemData* data : records)
+            delete data;
     } else {
         for (int row = 0; row < GetItemCount();) {
             if (ItemMatchesStates(row, flags)) {
@@ -420,8 +523,7 @@ int CReportCtrl::DeleteItemsByState(UINT flags)
             }
         }
     }
-    SendMessage(WM_SETREDRAW, TRUE);
-    Invalidate();
+    EndUpdate();
     return deleted;
 }
 
