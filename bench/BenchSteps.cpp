@@ -220,11 +220,11 @@ BOOL RunStepFigures(const BenchPictureFiles& files, const std::wstring& workFold
     }
     // The document's tracks shown again when the step is entered.
     if (tracks) {
-        tracks->ClearList();
+        // Left first: leaving the track step stores its list into the document.
+        enter(kLayoutStep);
         doc->m_Tracks.assign(999, TrackInfo());
         for (size_t i = 0; i < doc->m_Tracks.size(); ++i)
             swprintf(doc->m_Tracks[i].title, kTrackTextChars, L"Track %u", unsigned(i + 1));
-        enter(kLayoutStep);
         PrintFigure("track step entry with 999 tracks", Measure(1, [&](int) { enter(kTrackStep); }),
                     kImport1000TargetMs);
     }

@@ -166,14 +166,15 @@ double MeanDifference(const PixelView& a, const PixelView& b, int dx, int dy)
     return count ? sum / count : 0;
 }
 
-// GDI's HALFTONE stretch of one DIB section into another.
-bool HalftoneStretch(HBITMAP source, int sw, int sh, HBITMAP target, int w, int h)
+// GDI's HALFTONE stretch of a rectangle of one DIB section into another.
+bool HalftoneStretch(HBITMAP source, const RECT& part, HBITMAP target, int w, int h)
 {
     CMemoryDC from(nullptr), to(nullptr);
     CSelectObject selectFrom(from.Get(), source), selectTo(to.Get(), target);
     SetStretchBltMode(to.Get(), HALFTONE);
     SetBrushOrgEx(to.Get(), 0, 0, nullptr);
-    const BOOL ok = StretchBlt(to.Get(), 0, 0, w, h, from.Get(), 0, 0, sw, sh, SRCCOPY);
+    const BOOL ok = StretchBlt(to.Get(), 0, 0, w, h, from.Get(), part.left, part.top, part.right - part.left,
+                               part.bottom - part.top, SRCCOPY);
     GdiFlush();
     return ok != FALSE;
 }
@@ -215,14 +216,17 @@ TEST(Resampler, ShippedPhotosComeOutAsHalftoneGivesThem)
     for (const std::wstring& path : ShippedPhotos()) {
         CPicture picture;
         ASSERT_TRUE(picture.Load(path.c_str())) << "missing shipped picture";
-        const int sw = picture.Width(), sh = picture.Height();
+        // The middle of the photo (HALFTONE takes Wine half a microsecond a pixel).
+        const int sw = std::min(picture.Width(), 640), sh = std::min(picture.Height(), 640);
+        const int left = (picture.Width() - sw) / 2, top = (picture.Height() - sh) / 2;
+        const RECT part = {left, top, left + sw, top + sh};
         for (const double factor : {0.71, 1.37}) {
             SCOPED_TRACE(testing::Message() << testing::PrintToString(path) << " at " << factor);
             const int w = int(sw * factor), h = int(sh * factor);
             CBitmapHandle ours(CreateDIB32(nullptr, w, h)), gdi(CreateDIB32(nullptr, w, h));
             ASSERT_TRUE(ours && gdi);
-            ASSERT_TRUE(ResampleBitmap(picture.Bitmap(), {0, 0, sw, sh}, ours.Get(), {0, 0, w, h}));
-            ASSERT_TRUE(HalftoneStretch(picture.Bitmap(), sw, sh, gdi.Get(), w, h));
+            ASSERT_TRUE(ResampleBitmap(picture.Bitmap(), part, ours.Get(), {0, 0, w, h}));
+            ASSERT_TRUE(HalftoneStretch(picture.Bitmap(), part, gdi.Get(), w, h));
             const PixelView a = ViewOfDib(ours.Get()), b = ViewOfDib(gdi.Get());
             const double same = MeanDifference(a, b, 0, 0);
             EXPECT_LT(same, 3.0);

@@ -91,11 +91,7 @@ void PrintJobTest::SelectSlot(int slot)
 
 int PrintJobTest::PageCount() const
 {
-    if (!qytest::FileExists(PdfPath()))
-        return 0;
-    qytest::TempFolder pages;
-    std::vector<std::wstring> pngs;
-    return qytest::PdfToPng(PdfPath(), 20, pages.File(L"p"), &pngs) ? int(pngs.size()) : 0;
+    return qytest::FileExists(PdfPath()) ? qytest::PdfPageCount(PdfPath()) : 0;
 }
 
 MmRect PrintJobTest::LabelOnPage(int page, int dpi) const

@@ -2,6 +2,9 @@
 // printer that can only copy blocks unscaled.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include "support/TestPrinter.h"
 
 #include "PrintJobFixture.h"
@@ -70,8 +73,14 @@ TEST_P(CalibrationTest, OffsetsMoveTheLabelOnThePage)
     CapsJob job(m_doc.get(), &m_host);
     if (!c.stretch)
         job.rasterCaps = RC_BITBLT;
-    ASSERT_EQ(S_OK, job.PrintToPaper());
-    const MmRect plain = LabelOnPage(1);
+    // The print without offsets is the same for every case of one sheet and transfer: made once.
+    static std::map<std::pair<int, bool>, MmRect> plains;
+    const auto key = std::make_pair(c.orientation, c.stretch);
+    if (!plains.count(key)) {
+        ASSERT_EQ(S_OK, job.PrintToPaper());
+        plains[key] = LabelOnPage(1);
+    }
+    const MmRect plain = plains[key];
     ExpectNear(plain, ExpectedDisc(0));
     m_doc->m_nOffsetX = c.offsetX;
     m_doc->m_nOffsetY = c.offsetY;

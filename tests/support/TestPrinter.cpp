@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <winspool.h>
 
 #include "TestProcess.h"
@@ -207,13 +208,15 @@ HDC TestPrinter::OpenDC(short paperSize, short dpi) const
             mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
             mode->dmPaperSize = paperSize;
             mode->dmOrientation = DMORIENT_PORTRAIT;
+            DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(m_name.c_str()), mode, mode,
+                                DM_IN_BUFFER | DM_OUT_BUFFER);
+            // For this context alone: the driver keeps what DocumentProperties is given as the
+            // printer's settings for the rest of the process.
             if (dpi > 0) {
                 mode->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
                 mode->dmPrintQuality = dpi;
                 mode->dmYResolution = dpi;
             }
-            DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(m_name.c_str()), mode, mode,
-                                DM_IN_BUFFER | DM_OUT_BUFFER);
             dc = CreateDCW(L"WINSPOOL", m_name.c_str(), nullptr, mode);
         }
     }
@@ -280,13 +283,30 @@ bool ListPdfImages(const std::wstring& pdfPath, std::vector<PdfImage>* images)
     return true;
 }
 
+int PdfPageCount(const std::wstring& pdfPath)
+{
+    const std::string pdf = ToUnixPath(pdfPath);
+    std::string info;
+    if (pdf.empty() || RunUnixCommand({"pdfinfo", pdf}, &info) != 0)
+        return 0;
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : atoi(info.c_str() + at + 6);
+}
+
 bool LoadPdfPage(const std::wstring& pdfPath, int page, int dpi, TestImage& image)
 {
+    // Only the page asked for is rendered: the others cost as much each.
+    const std::string pdf = ToUnixPath(pdfPath);
     TempFolder temp;
-    std::vector<std::wstring> pngs;
-    if (!PdfToPng(pdfPath, dpi, temp.File(L"page"), &pngs) || page < 1 || page > int(pngs.size()))
+    const std::wstring stem = temp.File(L"page");
+    const std::string prefix = ToUnixPath(stem);
+    if (pdf.empty() || prefix.empty() || page < 1)
         return false;
-    return TestImage::LoadPng(pngs[page - 1], image);
+    const std::string number = std::to_string(page);
+    if (RunUnixCommand({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l", number, "-singlefile", "-png", pdf,
+                        prefix}) != 0)
+        return false;
+    return TestImage::LoadPng(stem + L".png", image);
 }
 
 } // namespace qytest

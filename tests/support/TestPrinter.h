@@ -45,6 +45,8 @@ struct PdfImage {
     int page = 0, width = 0, height = 0, xPpi = 0, yPpi = 0;
 };
 bool ListPdfImages(const std::wstring& pdfPath, std::vector<PdfImage>* images);
+// The number of pages of a PDF (pdfinfo); 0 when it cannot be read.
+int PdfPageCount(const std::wstring& pdfPath);
 // One page (from 1) of a PDF as pixels.
 bool LoadPdfPage(const std::wstring& pdfPath, int page, int dpi, TestImage& image);
 
