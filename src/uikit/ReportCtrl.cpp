@@ -155,17 +155,6 @@ void CReportCtrl::HookParent()
         m_hHookedParent = parent;
 }
 
-void CReportCtrl::PutParentHookFirst()
-{
-    // A parent's hooks run from the newest: set again, this one sees the list's messages first.
-    if (!m_hHookedParent || !::IsWindow(m_hHookedParent))
-        return;
-    RemoveWindowSubclass(m_hHookedParent, &CReportCtrl::ParentHookProc, reinterpret_cast<UINT_PTR>(this));
-    if (!SetWindowSubclass(m_hHookedParent, &CReportCtrl::ParentHookProc, reinterpret_cast<UINT_PTR>(this),
-                           reinterpret_cast<DWORD_PTR>(this)))
-        m_hHookedParent = nullptr;
-}
-
 void CReportCtrl::UnhookParent()
 {
     if (m_hHookedParent && ::IsWindow(m_hHookedParent))
@@ -181,9 +170,6 @@ LRESULT CALLBACK CReportCtrl::ParentHookProc(HWND wnd, UINT message, WPARAM wp, 
     auto* self = reinterpret_cast<CReportCtrl*>(refData);
     if (message == WM_NOTIFY && lp) {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
-        // Rows appended in bulk are not announced one by one (the parent has no use for it).
-        if (self->m_bAppending && hdr->hwndFrom == self->m_hWnd && hdr->code == LVN_INSERTITEM)
-            return 0;
         LRESULT result = 0;
         if (self->m_hWnd && hdr->hwndFrom == self->m_hWnd && self->OnReflectedNotify(hdr, &result))
             return result;

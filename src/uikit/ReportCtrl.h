@@ -215,7 +215,6 @@ protected:
     BOOL OnItemClick(int row, BOOL wasChecked, BOOL isChecked, UINT message);
     void UpdateHeaderTips();
     void HookParent();
-    void PutParentHookFirst();
     void UnhookParent();
     static LRESULT CALLBACK ParentHookProc(HWND wnd, UINT message, WPARAM wp, LPARAM lp, UINT_PTR id,
                                            DWORD_PTR refData);
@@ -236,5 +235,4 @@ protected:
     std::unique_ptr<CReportCellEdit> m_pWndEdit;
     HWND m_hHookedParent = nullptr;
     int m_nUpdateDepth = 0;
-    BOOL m_bAppending = FALSE;
 };

@@ -36,7 +36,27 @@ ReportItemData* CReportCtrl::NewRowData(int columns) const
 }
 
 // Rows in bulk go straight to the list view's own procedure: every message through a subclassed
-// window asks Wine's server for the window's properties, several times over.
+// window asks Wine's server for the window's properties, once for each hook on it.
+
+namespace {
+
+// The list whose rows are being appended on this thread, and its parent's procedure meanwhile.
+thread_local HWND t_appendingList = nullptr;
+thread_local WNDPROC t_parentProc = nullptr;
+
+// Stands in for the parent's procedure while rows are appended: each row's LVN_INSERTITEM would
+// pass every hook on the parent, and the parent has no use for it. Everything else goes on.
+LRESULT CALLBACK AppendingParentProc(HWND wnd, UINT message, WPARAM wp, LPARAM lp)
+{
+    if (message == WM_NOTIFY && lp) {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+        if (hdr->hwndFrom == t_appendingList && hdr->code == LVN_INSERTITEM)
+            return 0;
+    }
+    return CallWindowProcW(t_parentProc, wnd, message, wp, lp);
+}
+
+} // namespace
 
 std::vector<ReportItemData*> CReportCtrl::TakeAllRowData()
 {
@@ -62,10 +82,15 @@ int CReportCtrl::AppendRows(const std::vector<std::vector<const wchar_t*>>& cell
     const int columns = GetColumnCount();
     const int first = GetItemCount();
     BeginUpdate(static_cast<int>(cells.size()));
-    // Every hook on the parent would see each row's LVN_INSERTITEM, each asking Wine's server for
-    // the window's properties: the list's own hook, put first, keeps them from the others.
-    PutParentHookFirst();
-    m_bAppending = TRUE;
+    HWND parent = ::GetParent(m_hWnd);
+    const WNDPROC parentProc = parent && !t_appendingList ? reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                                                                parent, GWLP_WNDPROC,
+                                                                reinterpret_cast<LONG_PTR>(&AppendingParentProc)))
+                                                          : nullptr;
+    if (parentProc) {
+        t_appendingList = m_hWnd;
+        t_parentProc = parentProc;
+    }
     int added = 0;
     for (const std::vector<const wchar_t*>& row : cells) {
         ReportItemData* data = NewRowData(columns);
@@ -89,7 +114,11 @@ int CReportCtrl::AppendRows(const std::vector<std::vector<const wchar_t*>>& cell
             DefWindowProc(LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
         }
     }
-    m_bAppending = FALSE;
+    if (parentProc) {
+        SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProc));
+        t_appendingList = nullptr;
+        t_parentProc = nullptr;
+    }
     EndUpdate();
     return added ? first : -1;
 }

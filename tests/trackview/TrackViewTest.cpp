@@ -679,6 +679,10 @@ TEST_F(TrackViewTest, LongPlaylistFillsTheEmptyRowsThenAppendsInOrder)
     for (int i = 0; i < kEntries; ++i)
         ASSERT_EQ(L"Track " + std::to_wstring(i + 1), imported[size_t(i)]) << "entry " << i + 1;
     EXPECT_EQ(L"Artist 10000", List().GetItemText(List().GetItemCount() - 1, 3));
+    // The view still hears from its list: a click on a row enables Remove.
+    EXPECT_FALSE(Enabled(IDC_TRACK_REMOVE));
+    ClickCell(2, 2);
+    EXPECT_TRUE(Enabled(IDC_TRACK_REMOVE));
 
     // Tracks without any text leave their row empty for the next one, as one by one they would.
     view->AddTracks({{L"", L"", L""}, {L"After", L"", L""}});
