@@ -122,7 +122,7 @@ BOOL RunPrintFigures(const BenchPictureFiles& files, int runs)
     };
     std::printf("\n  the paper print job into a memory printer (rendering and transfer; no spooler)\n");
     PrintFigure("print job, 1 copy at 300 dpi", Measure(runs, job(300, 1)));
-    PrintFigure("print job, 1 copy at 600 dpi", Measure(runs, job(600, 1)), kPerLabelTargetMs);
+    PrintFigure("print job, 1 copy at 600 dpi", Measure(runs, job(600, 1)));
     const Figure fifty = Measure(std::max(3, runs / 3), job(600, kCopies));
     PrintFigure("print job, 50 copies at 600 dpi", fifty, kFiftyCopiesTargetMs);
     Figure perLabel = fifty;
