@@ -123,6 +123,11 @@ bool InstallDriver()
     return GetLastError() == ERROR_PRINTER_DRIVER_ALREADY_INSTALLED;
 }
 
+std::wstring PostScriptPath(const std::wstring& pdfPath)
+{
+    return pdfPath + L".ps";
+}
+
 void DeletePrinterNamed(const std::wstring& name)
 {
     HANDLE printer = nullptr;
@@ -140,13 +145,15 @@ bool TestPrinter::Install(const std::wstring& pdfPath, const std::wstring& name)
     Remove();
     if (!InstallDriver())
         return false;
-    const std::string unixPdf = ToUnixPath(pdfPath);
-    if (unixPdf.empty() || unixPdf.find('\'') != std::string::npos)
+    if (ToUnixPath(pdfPath).empty())
         return false;
     std::wstring printerName = name.empty() ? L"Quillory Test PDF " + std::to_wstring(GetCurrentProcessId()) : name;
     DeletePrinterNamed(printerName); // left over from a run that did not end
-    // Wine runs a "|command" port through the shell with the job on its standard input.
-    const std::wstring port = L"|ps2pdf - '" + FromUtf8(unixPdf) + L"'";
+    // A port that names a file gets the job when EndDoc returns; a "|ps2pdf" pipe port would
+    // cost Wine's spooler over a second a job more.
+    const std::wstring port = PostScriptPath(pdfPath);
+    DeleteFileW(port.c_str());
+    DeleteFileW(pdfPath.c_str());
     PRINTER_INFO_2W info = {};
     info.pPrinterName = &printerName[0];
     info.pPortName = const_cast<wchar_t*>(port.c_str());
@@ -161,6 +168,21 @@ bool TestPrinter::Install(const std::wstring& pdfPath, const std::wstring& name)
     m_name = printerName;
     m_pdf = pdfPath;
     return true;
+}
+
+std::wstring TestPrinter::PdfPath() const
+{
+    if (m_pdf.empty())
+        return m_pdf;
+    const std::wstring ps = PostScriptPath(m_pdf);
+    WIN32_FILE_ATTRIBUTE_DATA psData = {}, pdfData = {};
+    if (GetFileAttributesExW(ps.c_str(), GetFileExInfoStandard, &psData) &&
+        (!GetFileAttributesExW(m_pdf.c_str(), GetFileExInfoStandard, &pdfData) ||
+         CompareFileTime(&psData.ftLastWriteTime, &pdfData.ftLastWriteTime) >= 0)) {
+        DeleteFileW(m_pdf.c_str());
+        RunUnixCommand({"ps2pdf", ToUnixPath(ps), ToUnixPath(m_pdf)});
+    }
+    return m_pdf;
 }
 
 bool TestPrinter::MakeDefault()
