@@ -1,7 +1,10 @@
 // The hand-over file: an INI file with which a burning application pre-fills a new job.
 #include "project/QuilloryDoc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cwchar>
+#include <vector>
 
 #include "base/SystemHelpers.h"
 #include "base/ValueWords.h"
@@ -21,6 +24,35 @@ void ReadValue(const std::wstring& file, const wchar_t* section, const wchar_t* 
 void CopyInto(wchar_t* target, size_t size, const wchar_t* text)
 {
     lstrcpynW(target, text, static_cast<int>(size));
+}
+
+// The highest n of the file's "TRACK.n" sections, 0 when there is none.
+int LastTrackSection(const std::wstring& file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    // Every name is part of the file's text, so as many characters as the file has bytes hold them.
+    const ULONGLONG bytes = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (bytes == 0 || bytes > 8ull * 1024 * 1024)
+        return 0; // no hand-over of an album comes near this
+    std::vector<wchar_t> names(size_t(bytes) + 2, L'\0');
+    const DWORD got = GetPrivateProfileSectionNamesW(names.data(), DWORD(names.size()), file.c_str());
+    int last = 0;
+    for (DWORD at = 0; at < got && names[at];) {
+        const wchar_t* name = &names[at];
+        const size_t length = wcslen(name);
+        at += DWORD(length) + 1;
+        if (length < 7 || _wcsnicmp(name, L"TRACK.", 6) != 0 || name[6] == L'0')
+            continue;
+        long long n = 0;
+        const wchar_t* p = name + 6;
+        for (; *p >= L'0' && *p <= L'9' && n <= INT_MAX; ++p)
+            n = n * 10 + (*p - L'0');
+        if (!*p && n <= INT_MAX && n > last)
+            last = int(n);
+    }
+    return last;
 }
 
 } // namespace
@@ -106,9 +138,9 @@ BOOL CQuilloryDoc::ReadHandOverFile(const wchar_t* path)
     }
 
     int trackNumber = static_cast<int>(GetPrivateProfileIntW(L"GENERAL", L"TrackNumber", 0, file.c_str()));
-    // An album never has more; a huge count must not hold the program up.
+    // Tracks past the last section are empty; a huge count must not hold the program up with them.
     if (trackNumber > kMaxHandOverTracks)
-        trackNumber = kMaxHandOverTracks;
+        trackNumber = std::min(trackNumber, std::max(LastTrackSection(file), kMaxHandOverTracks));
 
     ReadValue(file, L"GENERAL", L"Printer", value);
     if (value[0])

@@ -27,8 +27,8 @@ public:
     // The PDF of the document printed last, made from its PostScript when that is newer; no file
     // when nothing was printed.
     std::wstring PdfPath() const;
-    // A printer DC on A4 (or Letter) portrait, at the driver's resolution or the one given;
-    // release with DeleteDC.
+    // A printer DC on A4 (or Letter) portrait, at the driver's resolution or the one given (dots
+    // per inch); release with DeleteDC.
     HDC OpenDC(short paperSize = DMPAPER_A4, short dpi = 0) const;
 
     static const wchar_t kDriverName[];
