@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -324,4 +325,185 @@ TEST(Resampler, StretchingOntoAContextHonoursItsClipAndTellsRowOrderApart)
     EXPECT_EQ(0xC8u, out[0] & 0xFFFFFF) << "top row blue";
     EXPECT_EQ(0xC80000u, out[7 * 8] & 0xFFFFFF) << "bottom row red";
     EXPECT_EQ(0xFFFFFFu, out[7] & 0xFFFFFF) << "right half outside the clip";
+}
+
+namespace {
+
+// Pictures made here as a user's are: a photo's smooth shades with fine grain, shapes with hard
+// edges, and text; top-down DIB sections, drawn by GDI where GDI draws them.
+enum class Made { Photo, Shapes, Text };
+
+CBitmapHandle MakePicture(Made kind, int w, int h)
+{
+    void* bits = nullptr;
+    CBitmapHandle dib(CreateDIB32(nullptr, w, h, &bits));
+    if (!dib || !bits)
+        return dib;
+    auto* p = static_cast<DWORD*>(bits);
+    if (kind == Made::Photo) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const double u = double(x) / w, v = double(y) / h;
+                DWORD hash = DWORD(x) * 73856093u ^ DWORD(y) * 19349663u;
+                hash ^= hash >> 13;
+                hash *= 0x5BD1E995u;
+                const int grain = int((hash >> 15) % 13) - 6;
+                const int r = int(128 + 100 * std::sin(u * 5.0 + v * 2.0)) + grain;
+                const int g = int(120 + 90 * std::cos(v * 4.0 - u * 1.5)) + grain;
+                const int b = int(60 + 180 * u * v) + grain;
+                p[size_t(y) * w + x] = 0xFF000000u | DWORD(std::clamp(r, 0, 255)) << 16 |
+                                       DWORD(std::clamp(g, 0, 255)) << 8 | DWORD(std::clamp(b, 0, 255));
+            }
+        }
+        return dib;
+    }
+    CMemoryDC dc(nullptr);
+    CSelectObject select(dc.Get(), dib.Get());
+    PatBlt(dc.Get(), 0, 0, w, h, WHITENESS);
+    if (kind == Made::Shapes) {
+        PatBlt(dc.Get(), w / 4, 0, w / 4, h, BLACKNESS); // the vertical edges the test follows
+        CBrushHandle red(CreateSolidBrush(RGB(200, 0, 0)));
+        CSelectObject selectRed(dc.Get(), red.Get());
+        Ellipse(dc.Get(), w / 2 + 10, h / 4, w - 10, h - h / 4);
+        CBrushHandle blue(CreateSolidBrush(RGB(0, 0, 180)));
+        RECT band = {0, h * 3 / 4, w, h * 3 / 4 + 12};
+        FillRect(dc.Get(), &band, blue.Get());
+    } else {
+        CGdiHandle<HFONT> font(CreateFontW(-h / 8, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                                     NONANTIALIASED_QUALITY, 0, L"Tahoma"));
+        CSelectObject selectFont(dc.Get(), font.Get());
+        SetBkMode(dc.Get(), TRANSPARENT);
+        const wchar_t* lines[] = {L"Quillory 1234567890", L"The quick brown fox", L"jumps over the lazy",
+                                  L"dog: sharp glyphs."};
+        for (int i = 0; i < 4; ++i)
+            TextOutW(dc.Get(), 8, 8 + i * h / 5, lines[i], int(wcslen(lines[i])));
+    }
+    GdiFlush();
+    // GDI leaves the fourth byte as it was: opaque, as a picture read from a file.
+    for (size_t i = 0; i < size_t(w) * h; ++i)
+        p[i] |= 0xFF000000u;
+    return dib;
+}
+
+// Where a row's dark run starting left of x = from crosses half-way back to light, to a fraction
+// of a pixel.
+double EdgeAfter(const PixelView& view, int y, int from)
+{
+    const DWORD* row = view.Row(y);
+    for (int x = from; x + 1 < view.width; ++x) {
+        const int a = Channel(row[x], 8), b = Channel(row[x + 1], 8);
+        if (a < 128 && b >= 128)
+            return x + 0.5 + (128.0 - a) / (b - a);
+    }
+    return -1;
+}
+
+double BorderDifference(const PixelView& a, const PixelView& b)
+{
+    double sum = 0;
+    int count = 0;
+    auto add = [&](int x, int y) {
+        for (int shift : {0, 8, 16})
+            sum += std::abs(Channel(a.Row(y)[x], shift) - Channel(b.Row(y)[x], shift));
+        count += 3;
+    };
+    for (int x = 0; x < a.width; ++x) {
+        add(x, 0);
+        add(x, a.height - 1);
+    }
+    for (int y = 0; y < a.height; ++y) {
+        add(0, y);
+        add(a.width - 1, y);
+    }
+    return sum / count;
+}
+
+} // namespace
+
+// Each made picture shrunk and enlarged by our resampler and by GDI's HALFTONE: the two differ
+// little inside and along the picture's own edges, and neither is moved against the other; the
+// shapes' edges land where the scale puts them. (Wine's HALFTONE lines up the pictures' corners,
+// which moves its picture by (scale - 1) / 2 pixels: the scales keep that under a third of one.)
+TEST(Resampler, MadePicturesComeOutAsHalftoneGivesThem)
+{
+    constexpr int kWidth = 480, kHeight = 320;
+    struct Case {
+        Made kind;
+        const char* name;
+        double meanLimit;
+    } cases[] = {{Made::Photo, "photo", 2.0}, {Made::Shapes, "shapes", 2.0}, {Made::Text, "text", 6.0}};
+    for (const Case& c : cases) {
+        CBitmapHandle picture = MakePicture(c.kind, kWidth, kHeight);
+        ASSERT_TRUE(picture);
+        for (const double factor : {0.62, 0.8, 1.25, 1.6}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << factor);
+            const int w = int(kWidth * factor), h = int(kHeight * factor);
+            CBitmapHandle ours(CreateDIB32(nullptr, w, h)), gdi(CreateDIB32(nullptr, w, h));
+            ASSERT_TRUE(ours && gdi);
+            ASSERT_TRUE(ResampleBitmap(picture.Get(), {0, 0, kWidth, kHeight}, ours.Get(), {0, 0, w, h}));
+            ASSERT_TRUE(HalftoneStretch(picture.Get(), {0, 0, kWidth, kHeight}, gdi.Get(), w, h));
+            const PixelView a = ViewOfDib(ours.Get()), b = ViewOfDib(gdi.Get());
+            const double same = MeanDifference(a, b, 0, 0);
+            EXPECT_LT(same, c.meanLimit);
+            EXPECT_LT(BorderDifference(a, b), c.meanLimit * 2);
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx || dy) {
+                        EXPECT_LT(same, MeanDifference(a, b, dx, dy)) << "moved by " << dx << ", " << dy;
+                    }
+                }
+            }
+            if (c.kind == Made::Shapes) {
+                // The black band's right edge, at half its height.
+                const double expected = kWidth / 2 * double(w) / kWidth;
+                const double mine = EdgeAfter(a, h / 8, 1), theirs = EdgeAfter(b, h / 8, 1);
+                EXPECT_NEAR(expected, mine, 0.25);
+                EXPECT_NEAR(theirs, mine, 0.5);
+            }
+        }
+    }
+}
+
+// A logo on a transparent ground keeps its transparency at any size: its alpha comes out as
+// HALFTONE resamples the same mask drawn in grey, and the hidden colour of the ground never tints
+// the shapes' rims.
+TEST(Resampler, MadePicturesKeepTheirAlpha)
+{
+    constexpr int kWidth = 480, kHeight = 320;
+    CBitmapHandle picture = MakePicture(Made::Shapes, kWidth, kHeight);
+    CBitmapHandle mask(CreateDIB32(nullptr, kWidth, kHeight));
+    ASSERT_TRUE(picture && mask);
+    PixelView view = ViewOfDib(picture.Get()), grey = ViewOfDib(mask.Get());
+    // The white ground becomes transparent green (a colour no shape has); the mask is white where
+    // the logo is opaque.
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool ground = (view.Row(y)[x] & 0xFFFFFF) == 0xFFFFFF;
+            if (ground)
+                view.Row(y)[x] = 0x0000FF00u;
+            grey.Row(y)[x] = ground ? 0xFF000000u : 0xFFFFFFFFu;
+        }
+    }
+    for (const double factor : {0.62, 1.6}) {
+        SCOPED_TRACE(factor);
+        const int w = int(kWidth * factor), h = int(kHeight * factor);
+        CBitmapHandle ours(CreateDIB32(nullptr, w, h)), gdi(CreateDIB32(nullptr, w, h));
+        ASSERT_TRUE(ResampleBitmap(picture.Get(), {0, 0, kWidth, kHeight}, ours.Get(), {0, 0, w, h},
+                                   ResampleAlpha::Straight));
+        ASSERT_TRUE(HalftoneStretch(mask.Get(), {0, 0, kWidth, kHeight}, gdi.Get(), w, h));
+        const PixelView a = ViewOfDib(ours.Get()), b = ViewOfDib(gdi.Get());
+        double alphaDifference = 0;
+        int greenTint = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                alphaDifference += std::abs(Channel(a.Row(y)[x], 24) - Channel(b.Row(y)[x], 8));
+                if (Channel(a.Row(y)[x], 24) > 0)
+                    greenTint += Channel(a.Row(y)[x], 8) > 8;
+            }
+        }
+        EXPECT_LT(alphaDifference / (w * h), 3.0);
+        EXPECT_EQ(0, greenTint) << "pixels with the ground's hidden green";
+        EXPECT_EQ(255, Channel(a.Row(h / 8)[w * 3 / 8], 24)) << "inside the black band";
+        EXPECT_EQ(0, Channel(a.Row(h / 8)[w * 7 / 8], 24)) << "the ground";
+    }
 }
