@@ -340,8 +340,11 @@ TEST_F(LabelRenderTest, CropFitsFromThePicturesOwnPixels)
         dark += value < 60;
         light += value > 195;
     }
-    EXPECT_GT(dark, pw / 4);
-    EXPECT_GT(light, pw / 4);
+    // Enlarged from the file's pixels a third of the row is dark and a third light; a picture
+    // first held at 4096 pixels wide (shrunk 0.68 times, then enlarged 2.77) leaves less than a
+    // quarter of each.
+    EXPECT_GT(dark, pw * 3 / 10) << light;
+    EXPECT_GT(light, pw * 3 / 10) << dark;
 }
 
 // A logo with transparent parts: where it is transparent the label below shows, whatever
