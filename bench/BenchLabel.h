@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/LabelLayout.h"
@@ -15,7 +16,14 @@ struct BenchPictureFiles {
 };
 
 struct BenchLabel {
-    CLabelLayout layout;
+    BenchLabel() : own(std::make_unique<CLabelLayout>()), layout(*own) {}
+    // The label built into another layout (a document's).
+    explicit BenchLabel(CLabelLayout& into) : layout(into) {}
+    BenchLabel(const BenchLabel&) = delete;
+    BenchLabel& operator=(const BenchLabel&) = delete;
+
+    std::unique_ptr<CLabelLayout> own;
+    CLabelLayout& layout;
     TrackList tracks;
     int curvedTitleId = -1;
     int titleId = -1;

@@ -1,6 +1,6 @@
-// QyBench: speed and memory figures of the label engine on a full disc label. Not a test: it
-// prints figures (median of several runs, with the run count) next to the targets, and saves a
-// PNG of the label it measured.
+// QyBench: speed and memory figures of the label engine on a full disc label, of the paper print
+// job and of the program's steps. Not a test: it prints figures (median of several runs, with the
+// run count) next to the targets, and saves a PNG of the label it measured.
 //   QyBench [--runs N] [--png PATH] [--png-size N] [--print-png PATH]
 #include <windows.h>
 #include <psapi.h>
@@ -15,6 +15,9 @@
 
 #include "BenchLabel.h"
 #include "BenchPictures.h"
+#include "BenchPrint.h"
+#include "BenchSteps.h"
+#include "BenchTiming.h"
 #include "base/GdiHandles.h"
 #include "base/SystemHelpers.h"
 #include "engine/LayoutItem.h"
@@ -29,8 +32,10 @@ constexpr int kScreenSize = 800;
 constexpr int kPrintDpi = 600;
 constexpr int kExactPrintPixels = 12000 * kPrintDpi / 2540;
 constexpr int kLeakRedraws = 100;
-constexpr double kScreenTargetMs = 16.0;
+constexpr double kScreenTargetMs = 8.0;
 constexpr double kPrintTargetMs = 150.0;
+constexpr double kBackgroundLoadTargetMs = 300.0;
+constexpr double kFirstRedrawTargetMs = 50.0;
 // Working-set growth below this over the redraws counts as none: the heap and Wine's own
 // caches move by a few pages now and then.
 constexpr double kGrowthToleranceMb = 0.5;
@@ -41,53 +46,6 @@ struct Options {
     int pngSize = kScreenSize;
     std::wstring printPng;
 };
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-struct Figure {
-    int runs = 0;
-    double median = 0, min = 0, max = 0;
-};
-
-// Runs work runs times; GDI is flushed inside the timing so batched calls are counted.
-Figure Measure(int runs, const std::function<void(int)>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = Now();
-        work(i);
-        GdiFlush();
-        times.push_back(Now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    Figure f;
-    f.runs = runs;
-    if (!times.empty()) {
-        const size_t n = times.size();
-        f.median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-        f.min = times.front();
-        f.max = times.back();
-    }
-    return f;
-}
-
-void PrintFigure(const char* name, const Figure& f, double target = 0)
-{
-    std::printf("  %-58s %4d %9.2f ms %8.2f %8.2f", name, f.runs, f.median, f.min, f.max);
-    if (target > 0)
-        std::printf("   < %3.0f ms  %s", target, f.median < target ? "met" : "MISSED");
-    std::printf("\n");
-}
 
 struct Memory {
     double workingSetMb = 0, peakWorkingSetMb = 0, privateMb = 0;
@@ -337,8 +295,28 @@ int wmain(int argc, wchar_t** argv)
     PrintFigure("background load 3000 x 2000 JPEG and crop to page", Measure(loadRuns, [&](int) {
                     layout.ClearBackground();
                     failures += !layout.LoadBackgroundImage(files.background.c_str(), screen.Get());
+                }),
+                kBackgroundLoadTargetMs);
+    // The preview's background is resampled once after a new background, at the first redraw.
+    {
+        std::vector<double> times;
+        for (int i = 0; i < loadRuns; ++i) {
+            layout.ClearBackground();
+            failures += !layout.LoadBackgroundImage(files.background.c_str(), screen.Get());
+            times.push_back(Measure(1, drawView).median);
+        }
+        std::sort(times.begin(), times.end());
+        Figure redraw;
+        redraw.runs = loadRuns;
+        redraw.median = times[times.size() / 2];
+        redraw.min = times.front();
+        redraw.max = times.back();
+        PrintFigure("first screen redraw after a background load, 800 x 800", redraw, kFirstRedrawTargetMs);
+    }
+    // Loading the same picture again (a step entered) neither decodes nor fits it again.
+    PrintFigure("background load of the picture already loaded (step entry)", Measure(loadRuns, [&](int) {
+                    failures += !layout.LoadBackgroundImage(files.background.c_str(), screen.Get());
                 }));
-    drawView(0); // the preview's background is resampled once after a new background
 
     // The label as designed, before the moves below change it.
     const bool saved = SaveLabelPng(layout, screen.Get(), options.pngSize, TRUE, options.png);
@@ -413,6 +391,11 @@ int wmain(int argc, wchar_t** argv)
                     failures += !layout.DrawForPrint(print.Dc(), printRect, TRUE, TRUE, TRUE);
                 }),
                 kPrintTargetMs);
+    if (!RunPrintFigures(files, printRuns))
+        ++failures;
+    if (!RunStepFigures(files, work, std::max(5, options.runs / 3)))
+        ++failures;
+    std::printf("\n");
     if (failures)
         std::printf("  %d draw or move calls reported failure\n", failures);
     std::printf("  label PNG (%d x %d): %s%s\n", options.pngSize, options.pngSize, Narrow(options.png).c_str(),

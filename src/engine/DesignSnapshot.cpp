@@ -13,6 +13,7 @@
 #include "base/SafeFileWriter.h"
 #include "base/SystemHelpers.h"
 #include "imaging/Picture.h"
+#include "imaging/Resampler.h"
 
 namespace {
 
@@ -94,10 +95,8 @@ HRESULT ShrinkDesign(HDC source, const RECT& area, std::vector<DWORD>& pixels)
     HRESULT hr = memory ? S_OK : E_FAIL;
     if (SUCCEEDED(hr)) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        SetStretchBltMode(memory, HALFTONE);
-        SetBrushOrgEx(memory, 0, 0, nullptr);
-        if (!StretchBlt(memory, 0, 0, kSnapshotSize, kSnapshotSize, source, area.left, area.top,
-                        area.right - area.left, area.bottom - area.top, SRCCOPY))
+        if (!StretchBltSmooth(memory, 0, 0, kSnapshotSize, kSnapshotSize, source, area.left, area.top,
+                              area.right - area.left, area.bottom - area.top))
             hr = E_FAIL;
         GdiFlush();
         SelectObject(memory, old);

@@ -174,6 +174,7 @@ void CLabelLayout::ClearBackground()
     m_backgroundPath[0] = L'\0';
     m_backgroundColour = CLR_INVALID;
     m_backgroundBitmap.Reset();
+    ForgetBackgroundFit();
 }
 
 // Item list

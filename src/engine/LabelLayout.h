@@ -164,6 +164,11 @@ public:
     BOOL Draw(HDC dc, const RECT& target, BOOL stretch, BOOL whiteOutside);
     // Renders for a printer context at page size; FALSE when the copy to the printer fails.
     BOOL DrawForPrint(HDC dc, const RECT& target, BOOL redraw, BOOL whiteOutside, BOOL halftone);
+    // Renders the whole label drawn at w x h pixels into dc at (0, 0): into the canvas when it
+    // fits there and copied, else straight into dc, which then holds a 32-bit bitmap of at least
+    // that size. A size of other proportions than the page is drawn at the page's proportions
+    // and resampled to it, so that no item moves against the background.
+    BOOL DrawAtSize(HDC dc, int w, int h, BOOL whiteOutside);
 
 private:
     static HMODULE LoadTitleHostLibrary();
@@ -183,7 +188,12 @@ private:
     CLayoutItem* StyleKindItem(int kind, int index) const;
     void GetDiscRect(const RECT& rect, RECT* out, int mode) const;
     void RenderItems(HDC canvasDc, const RECT& area, BOOL stretchBackground);
-    BOOL MaskOutsideDisc(HDC canvasDc, HDC compatible, BOOL whiteOutside);
+    // The page-size background resampled into the area of the context.
+    void DrawBackgroundAt(HDC canvasDc, const RECT& area);
+    BOOL MaskOutsideDisc(HDC canvasDc, const RECT& area, BOOL whiteOutside);
+    // The picture file read again for the fitting: it is larger than what is kept of it.
+    BOOL FitFromFile(const RECT& place, HBITMAP page);
+    void ForgetBackgroundFit();
 
     int m_labelKind = 0;
     wchar_t m_defaultFace[32];
@@ -223,6 +233,20 @@ private:
     RECT m_hole = {};
     HMODULE m_titleHostLibrary = nullptr;
     CBitmapHandle m_backgroundBitmap;
+    // The background picture is larger than what is kept in memory (only a smaller copy is):
+    // fitting reads the file again, by bands.
+    bool m_backgroundFromFile = false;
+    // The file as it was when loaded: a file changed since is loaded again.
+    FILETIME m_backgroundWritten = {};
+    ULONGLONG m_backgroundBytes = 0;
+    // Which fitting the scaled background holds: the same one is never made twice.
+    struct BackgroundFit {
+        unsigned picture = 0; // m_backgroundSerial of the picture fitted, 0 for none
+        int fillMode = -1;
+        int width = 0, height = 0;
+    };
+    BackgroundFit m_fitted;
+    unsigned m_backgroundSerial = 0;
     // The scaled background resampled to the last preview size, reused while that size lasts.
     CBitmapHandle m_previewBackground;
     SIZE m_previewBackgroundSize = {0, 0};

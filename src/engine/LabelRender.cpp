@@ -1,18 +1,24 @@
 // Rendering of the label: background fitted by the fill mode, items, guides, the mask outside a
 // round label, and the copy to a screen, preview or printer context.
 #include <algorithm>
+#include <cmath>
 
 #include "base/GdiHandles.h"
 #include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "engine/LayoutItem.h"
 #include "imaging/Picture.h"
+#include "imaging/Resampler.h"
 
 namespace {
 
-// A background never needs more pixels than this on a side: the largest page is 3560 wide, and
-// a cropped picture keeps some room to spare.
-constexpr int kMaxBackgroundPixels = 4096;
+// Pictures up to this many pixels are held whole (64 MB) and fitted from memory; larger ones are
+// fitted from their file, read by bands, and only a copy of this size is kept for previews.
+constexpr long long kWholeBackgroundPixels = 16LL * 1024 * 1024;
+constexpr int kKeptBackgroundSide = 2048;
+// The background resampled for a screen preview is kept for the next redraws; larger renderings
+// (printing) resample it when they draw.
+constexpr int kMaxKeptPreviewSide = 1200;
 // MaskBlt: the source where the mask is white, the destination where it is black.
 constexpr DWORD kCopyWhereMaskIsWhite = 0xAACC0020;
 
@@ -49,6 +55,36 @@ HBITMAP CreateWorkBitmap(HDC dc, int w, int h)
     return CreateDIB32(dc, w, h);
 }
 
+bool FileStamp(const wchar_t* path, FILETIME* written, ULONGLONG* bytes)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        return false;
+    *written = data.ftLastWriteTime;
+    *bytes = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
+// A context whose pixels may be written straight into its bitmap: no mapping, origin or clip.
+bool IsPlainContext(HDC dc)
+{
+    POINT viewport = {}, window = {};
+    GetViewportOrgEx(dc, &viewport);
+    GetWindowOrgEx(dc, &window);
+    CRegionHandle clip(CreateRectRgn(0, 0, 0, 0));
+    return GetMapMode(dc) == MM_TEXT && !viewport.x && !viewport.y && !window.x && !window.y && clip &&
+           GetClipRgn(dc, clip.Get()) == 0;
+}
+
+// Copies a bitmap's pixels into the target at (x, y), clipped to it.
+void CopyPixelsTo(const PixelView& from, const PixelView& to, int x, int y)
+{
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(to.width, x + from.width), y1 = std::min(to.height, y + from.height);
+    for (int ty = y0; ty < y1; ++ty)
+        std::copy(from.Row(ty - y) + (x0 - x), from.Row(ty - y) + (x1 - x), to.Row(ty) + x0);
+}
+
 } // namespace
 
 BOOL StretchBltQuadrants(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD)
@@ -75,8 +111,7 @@ BOOL DrawBitmapInRegion(HDC dc, int x, int y, int w, int h, HRGN region, HBITMAP
     CSelectObject selectPicture(pictureDc.Get(), picture);
     CSelectObject selectStretched(stretchedDc.Get(), stretched.Get());
     CSelectObject selectMask(maskDc.Get(), mask.Get());
-    SetHalftone(stretchedDc.Get());
-    if (!StretchBlt(stretchedDc.Get(), 0, 0, w, h, pictureDc.Get(), 0, 0, size.cx, size.cy, SRCCOPY))
+    if (!StretchBltSmooth(stretchedDc.Get(), 0, 0, w, h, pictureDc.Get(), 0, 0, size.cx, size.cy))
         return FALSE;
     PatBlt(maskDc.Get(), 0, 0, w, h, BLACKNESS);
     FillRgn(maskDc.Get(), region, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -96,12 +131,27 @@ BOOL CLabelLayout::LoadBackgroundImage(const wchar_t* path, HDC dc)
     if (!dc)
         dc = screen.Get();
 
-    if (!(file == m_backgroundPath && m_backgroundBitmap)) {
+    FILETIME written = {};
+    ULONGLONG bytes = 0;
+    const bool stamped = FileStamp(file.c_str(), &written, &bytes);
+    // The same file as loaded last (a file that went since keeps its picture).
+    const bool same = file == m_backgroundPath && m_backgroundBitmap &&
+                      (!stamped || (CompareFileTime(&written, &m_backgroundWritten) == 0 && bytes == m_backgroundBytes));
+    if (!same) {
+        int sw = 0, sh = 0;
+        const bool large =
+            GetPictureFileSize(file.c_str(), &sw, &sh) && static_cast<long long>(sw) * sh > kWholeBackgroundPixels;
         // Loaded aside and swapped in only once it worked, so a bad file keeps the old picture.
         CPicture picture;
-        if (!picture.Load(file.c_str(), kMaxBackgroundPixels, kMaxBackgroundPixels))
+        const int keep = large ? kKeptBackgroundSide : 0;
+        if (!picture.Load(file.c_str(), keep, keep))
             return FALSE;
+        m_backgroundFromFile = picture.Width() != picture.SourceWidth() || picture.Height() != picture.SourceHeight();
         m_backgroundBitmap.Reset(picture.Detach());
+        m_backgroundWritten = written;
+        m_backgroundBytes = bytes;
+        if (++m_backgroundSerial == 0)
+            m_backgroundSerial = 1;
     }
     wcsncpy(m_backgroundPath, file.c_str(), 259);
     m_backgroundPath[259] = L'\0';
@@ -121,34 +171,100 @@ HRESULT CLabelLayout::SetFillMode(int mode)
     return LoadBackgroundImage(nullptr, screen.Get()) ? S_OK : E_FAIL;
 }
 
+void CLabelLayout::ForgetBackgroundFit()
+{
+    m_fitted = BackgroundFit();
+    m_backgroundFromFile = false;
+}
+
+BOOL CLabelLayout::FitFromFile(const RECT& place, HBITMAP page)
+{
+    int sw = 0, sh = 0;
+    if (!GetPictureFileSize(m_backgroundPath, &sw, &sh))
+        return FALSE;
+    const PixelView to = ViewOfDib(page);
+    if (!to)
+        return FALSE;
+    RECT visible = {};
+    const RECT all = {0, 0, to.width, to.height};
+    if (!IntersectRect(&visible, &place, &all))
+        return TRUE;
+    // The part of the picture behind the visible part of the placement, in whole pixels.
+    const double fx = static_cast<double>(sw) / (place.right - place.left);
+    const double fy = static_cast<double>(sh) / (place.bottom - place.top);
+    RECT part = {static_cast<LONG>(std::floor((visible.left - place.left) * fx + 1e-6)),
+                 static_cast<LONG>(std::floor((visible.top - place.top) * fy + 1e-6)),
+                 static_cast<LONG>(std::ceil((visible.right - place.left) * fx - 1e-6)),
+                 static_cast<LONG>(std::ceil((visible.bottom - place.top) * fy - 1e-6))};
+    part.left = std::max<LONG>(0, part.left);
+    part.top = std::max<LONG>(0, part.top);
+    part.right = std::min<LONG>(sw, std::max(part.right, part.left + 1));
+    part.bottom = std::min<LONG>(sh, std::max(part.bottom, part.top + 1));
+    void* bits = nullptr;
+    const int vw = visible.right - visible.left, vh = visible.bottom - visible.top;
+    CBitmapHandle band(LoadScaledByBands(m_backgroundPath, vw, vh, &bits, &part));
+    if (!band || !bits) {
+        // Enlarged (bands are only read to shrink): the picture is read whole for this fitting.
+        CPicture whole;
+        return whole.Load(m_backgroundPath) &&
+               ResampleBitmap(whole.Bitmap(), RECT{0, 0, whole.Width(), whole.Height()}, page, place);
+    }
+    GdiFlush();
+    CopyPixelsTo(PixelView{static_cast<DWORD*>(bits), vw, vh, vw}, to, visible.left, visible.top);
+    return TRUE;
+}
+
 BOOL CLabelLayout::SetBackgroundBitmap(HBITMAP picture, HDC dc)
 {
     InitPageSize();
     const int pw = m_pageWidth;
     const int ph = m_pageHeight;
+    // The picture of this layout is fitted once per picture, fill mode and page size.
+    const bool ours = picture && picture == m_backgroundBitmap.Get();
+    if (ours && m_scaledBackground && m_fitted.picture == m_backgroundSerial && m_fitted.fillMode == m_fillMode &&
+        m_fitted.width == pw && m_fitted.height == ph)
+        return TRUE;
     const SIZE size = BitmapSize(picture);
-    const int bw = size.cx;
-    const int bh = size.cy;
+    const bool fromFile = ours && m_backgroundFromFile;
+    int bw = size.cx;
+    int bh = size.cy;
+    // A picture read again from its file is fitted by the file's own size.
+    if (fromFile && !GetPictureFileSize(m_backgroundPath, &bw, &bh)) {
+        bw = size.cx;
+        bh = size.cy;
+    }
     CScreenDC screen;
     if (!dc)
         dc = screen.Get();
     CBitmapHandle scaled(CreateWorkBitmap(dc, pw, ph));
     CMemoryDC pageDc(dc), pictureDc(dc);
+    m_fitted = BackgroundFit();
+    m_previewBackground.Reset();
+    m_previewBackgroundSize = {0, 0};
     if (!scaled || !pageDc || !pictureDc) {
         m_scaledBackground.Reset();
-        m_previewBackground.Reset();
-        m_previewBackgroundSize = {0, 0};
         return TRUE;
     }
     CSelectObject selectPage(pageDc.Get(), scaled.Get());
     CSelectObject selectPicture(pictureDc.Get(), picture);
-    SetHalftone(pageDc.Get());
     const RECT page = {0, 0, pw, ph};
     HDC to = pageDc.Get();
     HDC from = pictureDc.Get();
+    // The picture into the rectangle (which may reach past the page), by the smoothest way there.
+    auto fit = [&](const RECT& place) {
+        if (place.right <= place.left || place.bottom <= place.top)
+            return;
+        if (fromFile && FitFromFile(place, scaled.Get()))
+            return;
+        if (ResampleBitmap(picture, RECT{0, 0, size.cx, size.cy}, scaled.Get(), place))
+            return;
+        SetHalftone(to);
+        StretchOrQuadrants(to, place.left, place.top, place.right - place.left, place.bottom - place.top, from, 0, 0,
+                           size.cx, size.cy);
+    };
     switch (m_fillMode) {
     case kFillStretch:
-        StretchOrQuadrants(to, 0, 0, pw, ph, from, 0, 0, bw, bh);
+        fit(page);
         break;
     case kFillFit:
     case kFillCrop: {
@@ -160,10 +276,10 @@ BOOL CLabelLayout::SetBackgroundBitmap(HBITMAP picture, HDC dc)
         const bool fullWidth = m_fillMode == kFillFit ? rx > ry : rx < ry;
         if (fullWidth) {
             const int height = MulDiv(bh, pw, bw);
-            StretchOrQuadrants(to, 0, ph / 2 - height / 2, pw, height, from, 0, 0, bw, bh);
+            fit(RECT{0, ph / 2 - height / 2, pw, ph / 2 - height / 2 + height});
         } else {
             const int width = MulDiv(bw, ph, bh);
-            StretchOrQuadrants(to, pw / 2 - width / 2, 0, width, ph, from, 0, 0, bw, bh);
+            fit(RECT{pw / 2 - width / 2, 0, pw / 2 - width / 2 + width, ph});
         }
         break;
     }
@@ -171,52 +287,68 @@ BOOL CLabelLayout::SetBackgroundBitmap(HBITMAP picture, HDC dc)
         if (bw <= 0 || bh <= 0)
             break;
         for (int y = 0; y < ph; y += bh) {
-            for (int x = 0; x < pw; x += bw)
-                BitBlt(to, x, y, bw, bh, from, 0, 0, SRCCOPY);
+            for (int x = 0; x < pw; x += bw) {
+                if (fromFile)
+                    fit(RECT{x, y, x + bw, y + bh});
+                else
+                    BitBlt(to, x, y, bw, bh, from, 0, 0, SRCCOPY);
+            }
         }
         break;
     default:
         FillWhite(to, page);
-        BitBlt(to, pw / 2 - bw / 2, ph / 2 - bh / 2, bw, bh, from, 0, 0, SRCCOPY);
+        if (fromFile)
+            fit(RECT{pw / 2 - bw / 2, ph / 2 - bh / 2, pw / 2 - bw / 2 + bw, ph / 2 - bh / 2 + bh});
+        else
+            BitBlt(to, pw / 2 - bw / 2, ph / 2 - bh / 2, bw, bh, from, 0, 0, SRCCOPY);
         break;
     }
+    GdiFlush();
     m_scaledBackground = std::move(scaled);
-    m_previewBackground.Reset();
-    m_previewBackgroundSize = {0, 0};
+    if (ours)
+        m_fitted = {m_backgroundSerial, m_fillMode, pw, ph};
     return TRUE;
+}
+
+void CLabelLayout::DrawBackgroundAt(HDC canvasDc, const RECT& area)
+{
+    const int w = area.right - area.left;
+    const int h = area.bottom - area.top;
+    const RECT page = {0, 0, m_pageWidth, m_pageHeight};
+    if (w <= kMaxKeptPreviewSide && h <= kMaxKeptPreviewSide) {
+        // A preview redraws often at one size: the background is resampled once for it.
+        if (!m_previewBackground || m_previewBackgroundSize.cx != w || m_previewBackgroundSize.cy != h) {
+            m_previewBackground.Reset(CreateResampledDib(m_scaledBackground.Get(), page, w, h));
+            m_previewBackgroundSize = m_previewBackground ? SIZE{w, h} : SIZE{0, 0};
+        }
+        if (m_previewBackground) {
+            CMemoryDC previewDc(canvasDc);
+            CSelectObject selectPreview(previewDc.Get(), m_previewBackground.Get());
+            if (selectPreview.Selected() &&
+                BitBlt(canvasDc, area.left, area.top, w, h, previewDc.Get(), 0, 0, SRCCOPY))
+                return;
+        }
+    } else if (IsPlainContext(canvasDc)) {
+        // Printing sizes: straight into the bitmap being drawn.
+        const PixelView target = ViewOfSelectedDib(canvasDc);
+        const PixelView source = ViewOfDib(m_scaledBackground.Get());
+        if (target && source && ResamplePixels(source, page, target, area))
+            return;
+    }
+    StretchDibSmooth(canvasDc, area.left, area.top, w, h, m_scaledBackground.Get(), page);
 }
 
 void CLabelLayout::RenderItems(HDC canvasDc, const RECT& area, BOOL stretchBackground)
 {
     if (m_backgroundColour == CLR_INVALID && m_backgroundPath[0] && m_scaledBackground) {
-        CMemoryDC backgroundDc(canvasDc);
-        CSelectObject select(backgroundDc.Get(), m_scaledBackground.Get());
         const int w = area.right - area.left;
         const int h = area.bottom - area.top;
         if (stretchBackground || (w == m_pageWidth && h == m_pageHeight)) {
+            CMemoryDC backgroundDc(canvasDc);
+            CSelectObject select(backgroundDc.Get(), m_scaledBackground.Get());
             BitBlt(canvasDc, 0, 0, m_pageWidth, m_pageHeight, backgroundDc.Get(), 0, 0, SRCCOPY);
         } else {
-            // A preview redraws often at one size: the background is resampled once for it.
-            if (!m_previewBackground || m_previewBackgroundSize.cx != w || m_previewBackgroundSize.cy != h) {
-                m_previewBackground.Reset(CreateDIB32(canvasDc, w, h));
-                m_previewBackgroundSize = {0, 0};
-                CMemoryDC previewDc(canvasDc);
-                CSelectObject selectPreview(previewDc.Get(), m_previewBackground.Get());
-                SetHalftone(previewDc.Get());
-                if (m_previewBackground && selectPreview.Selected() &&
-                    StretchBlt(previewDc.Get(), 0, 0, w, h, backgroundDc.Get(), 0, 0, m_pageWidth, m_pageHeight,
-                               SRCCOPY))
-                    m_previewBackgroundSize = {w, h};
-            }
-            if (m_previewBackgroundSize.cx == w && m_previewBackgroundSize.cy == h) {
-                CMemoryDC previewDc(canvasDc);
-                CSelectObject selectPreview(previewDc.Get(), m_previewBackground.Get());
-                BitBlt(canvasDc, area.left, area.top, w, h, previewDc.Get(), 0, 0, SRCCOPY);
-            } else {
-                SetHalftone(canvasDc);
-                StretchBlt(canvasDc, area.left, area.top, w, h, backgroundDc.Get(), 0, 0, m_pageWidth,
-                           m_pageHeight, SRCCOPY);
-            }
+            DrawBackgroundAt(canvasDc, area);
         }
     } else {
         // Only the area is copied out, so only the area needs filling.
@@ -239,7 +371,7 @@ void CLabelLayout::RenderItems(HDC canvasDc, const RECT& area, BOOL stretchBackg
     }
 }
 
-BOOL CLabelLayout::MaskOutsideDisc(HDC canvasDc, HDC, BOOL whiteOutside)
+BOOL CLabelLayout::MaskOutsideDisc(HDC canvasDc, const RECT& area, BOOL whiteOutside)
 {
     if (!IsDiscLabel())
         return TRUE;
@@ -248,7 +380,8 @@ BOOL CLabelLayout::MaskOutsideDisc(HDC canvasDc, HDC, BOOL whiteOutside)
     // pixels (a full-page mask costs far more than a screen redraw may take).
     RECT r;
     GetOuterDiscRect(&r, 0);
-    CRegionHandle outside(CreateRectRgn(0, 0, m_pageWidth, m_pageHeight));
+    CRegionHandle outside(
+        CreateRectRgn(0, 0, std::max<int>(m_pageWidth, area.right), std::max<int>(m_pageHeight, area.bottom)));
     CRegionHandle disc(CreateEllipticRgn(r.left, r.top, r.right + 1, r.bottom + 1));
     GetHoleRect(&r, 0);
     // With the guides on, the hole's guide circle lies on the hole's edge; the mask stays
@@ -288,13 +421,14 @@ BOOL CLabelLayout::Draw(HDC dc, const RECT& target, BOOL stretch, BOOL whiteOuts
         area = {0, 0, W, H};
     }
     RenderItems(canvasDc.Get(), area, stretch);
-    MaskOutsideDisc(canvasDc.Get(), dc, whiteOutside);
+    MaskOutsideDisc(canvasDc.Get(), area, whiteOutside);
     m_canvasAtPageSize = !atTargetSize;
 
     BOOL ok;
     if (stretch) {
         SetHalftone(dc);
-        ok = StretchOrQuadrants(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, pw, ph);
+        ok = StretchBltSmooth(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, pw, ph) ||
+             StretchBltQuadrants(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, pw, ph);
     } else if (atTargetSize) {
         ok = BitBlt(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, SRCCOPY);
     } else {
@@ -316,15 +450,76 @@ BOOL CLabelLayout::DrawForPrint(HDC dc, const RECT& target, BOOL redraw, BOOL wh
     CSelectObject selectBrush(canvasDc.Get(), m_whiteBrush.Get());
     const int pw = m_pageWidth;
     const int ph = m_pageHeight;
+    const RECT page = {0, 0, pw, ph};
     // A canvas last drawn at a preview's size is not what goes to the printer.
     if (redraw || !m_canvasAtPageSize) {
-        RenderItems(canvasDc.Get(), {0, 0, pw, ph}, TRUE);
+        RenderItems(canvasDc.Get(), page, TRUE);
         m_canvasAtPageSize = true;
     }
-    MaskOutsideDisc(canvasDc.Get(), dc, whiteOutside);
-    if (halftone)
-        SetHalftone(dc);
+    MaskOutsideDisc(canvasDc.Get(), page, whiteOutside);
     const int W = target.right - target.left;
     const int H = target.bottom - target.top;
-    return StretchOrQuadrants(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, pw, ph);
+    if (!halftone)
+        return StretchOrQuadrants(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, pw, ph);
+    SetHalftone(dc);
+    return StretchBltSmooth(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, pw, ph) ||
+           StretchBltQuadrants(dc, target.left, target.top, W, H, canvasDc.Get(), 0, 0, pw, ph);
+}
+
+BOOL CLabelLayout::DrawAtSize(HDC dc, int w, int h, BOOL whiteOutside)
+{
+    const int pw = m_pageWidth;
+    const int ph = m_pageHeight;
+    if (!dc || !m_canvas || pw <= 0 || ph <= 0 || w <= 0 || h <= 0)
+        return FALSE;
+    // Proportions that differ from the page's by more than half a pixel: drawn at the page's
+    // proportions, large enough to cover w x h, then resampled.
+    const double sx = static_cast<double>(w) / pw;
+    const double sy = static_cast<double>(h) / ph;
+    int rw = w, rh = h;
+    if (std::fabs(sx - sy) * std::max(pw, ph) > 0.5) {
+        const double s = std::max(sx, sy);
+        rw = std::max(1, static_cast<int>(std::lround(pw * s)));
+        rh = std::max(1, static_cast<int>(std::lround(ph * s)));
+    }
+    const bool resample = rw != w || rh != h;
+    const double savedScale = m_currentScale;
+    m_currentScale = static_cast<double>(rw) / pw * savedScale;
+    const RECT area = {0, 0, rw, rh};
+    // Where the drawing happens: the canvas, the caller's bitmap, or a work bitmap.
+    HDC drawDc = nullptr;
+    CMemoryDC canvasDc(dc);
+    CMemoryDC workDc(dc);
+    CBitmapHandle work;
+    HBITMAP target = m_canvas.Get();
+    if (rw <= m_canvasWidth && rh <= m_canvasHeight) {
+        drawDc = canvasDc.Get();
+    } else if (!resample) {
+        drawDc = dc;
+        target = nullptr;
+    } else {
+        work.Reset(CreateWorkBitmap(dc, rw, rh));
+        target = work.Get();
+        drawDc = workDc.Get();
+    }
+    BOOL ok = FALSE;
+    if (drawDc) {
+        CSelectObject selectTarget(target ? drawDc : nullptr, target);
+        CSelectObject selectPen(drawDc, m_dashedPen.Get());
+        CSelectObject selectBrush(drawDc, m_whiteBrush.Get());
+        if (!target || selectTarget.Selected()) {
+            RenderItems(drawDc, area, FALSE);
+            MaskOutsideDisc(drawDc, area, whiteOutside);
+            if (target == m_canvas.Get())
+                m_canvasAtPageSize = rw == pw && rh == ph;
+            if (drawDc == dc)
+                ok = TRUE;
+            else if (resample)
+                ok = StretchBltSmooth(dc, 0, 0, w, h, drawDc, 0, 0, rw, rh);
+            else
+                ok = BitBlt(dc, 0, 0, w, h, drawDc, 0, 0, SRCCOPY);
+        }
+    }
+    m_currentScale = savedScale;
+    return ok;
 }

@@ -212,7 +212,8 @@ int CImageItem::Draw(HDC dc)
         return E_FAIL;
     RECT bounds;
     GetBounds(&bounds);
-    return m_picture.Paint(dc, bounds, SRCCOPY) ? 0 : E_FAIL;
+    // Over what lies below by the picture's own alpha: a transparent logo's hidden colours stay hidden.
+    return m_picture.PaintBlended(dc, bounds) ? 0 : E_FAIL;
 }
 
 int CImageItem::HitTest(int x, int y)

@@ -1,6 +1,7 @@
 #include "framework/Wnd.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -16,6 +17,50 @@ const wchar_t kObjectProp[] = L"QyFrameworkWnd";
 // message the new window receives (WM_GETMINMAXINFO comes even before WM_NCCREATE).
 thread_local CWnd* t_creating = nullptr;
 
+// The objects of this process's windows by handle, beside the windows' own property: Wine answers
+// GetProp through its server, and every message to one of our windows looks its object up.
+class CWindowObjects {
+public:
+    CWindowObjects() { InitializeCriticalSection(&m_lock); }
+    void Set(HWND wnd, CWnd* object)
+    {
+        EnterCriticalSection(&m_lock);
+        if (object)
+            m_objects[wnd] = object;
+        else
+            m_objects.erase(wnd);
+        LeaveCriticalSection(&m_lock);
+    }
+    // Forgets the window's entry only when it names this object.
+    void Forget(HWND wnd, const CWnd* object)
+    {
+        EnterCriticalSection(&m_lock);
+        const auto found = m_objects.find(wnd);
+        if (found != m_objects.end() && found->second == object)
+            m_objects.erase(found);
+        LeaveCriticalSection(&m_lock);
+    }
+    CWnd* Get(HWND wnd)
+    {
+        EnterCriticalSection(&m_lock);
+        const auto found = m_objects.find(wnd);
+        CWnd* object = found == m_objects.end() ? nullptr : found->second;
+        LeaveCriticalSection(&m_lock);
+        return object;
+    }
+
+private:
+    CRITICAL_SECTION m_lock;
+    std::unordered_map<HWND, CWnd*> m_objects;
+};
+
+// Never freed: windows may still go while the process ends.
+CWindowObjects& WindowObjects()
+{
+    static CWindowObjects* objects = new CWindowObjects();
+    return *objects;
+}
+
 } // namespace
 
 void LinkWindowObject(HWND wnd, CWnd* object)
@@ -24,11 +69,14 @@ void LinkWindowObject(HWND wnd, CWnd* object)
         SetPropW(wnd, kObjectProp, object);
     else
         RemovePropW(wnd, kObjectProp);
+    WindowObjects().Set(wnd, object);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND wnd)
 {
-    return wnd ? static_cast<CWnd*>(GetPropW(wnd, kObjectProp)) : nullptr;
+    CWnd* object = wnd ? WindowObjects().Get(wnd) : nullptr;
+    // An entry whose window went past our procedure no longer names that window.
+    return object && object->m_hWnd == wnd ? object : nullptr;
 }
 
 CWnd::~CWnd()
@@ -36,6 +84,7 @@ CWnd::~CWnd()
     if (!m_hWnd)
         return;
     if (!::IsWindow(m_hWnd)) {
+        WindowObjects().Forget(m_hWnd, this);
         m_hWnd = nullptr;
         return;
     }

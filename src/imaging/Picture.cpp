@@ -19,6 +19,7 @@ using std::min;
 #include "base/SystemHelpers.h"
 #include "imaging/BmpDecoder.h"
 #include "imaging/PictureSource.h"
+#include "imaging/Resampler.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void CPicture::Free()
         DeleteObject(m_cached);
     m_cached = nullptr;
     m_cachedSize = {0, 0};
+    m_alpha = AlphaUse::Unknown;
     if (m_bitmap)
         DeleteObject(m_bitmap);
     m_bitmap = nullptr;
@@ -80,8 +82,8 @@ void CPicture::Free()
 
 namespace {
 
-// Previews are at most this large; a page-sized print is never cached.
-constexpr int kMaxCachedSide = 1200;
+// Resampled copies up to this size are kept for the next redraws (16 MB).
+constexpr long long kMaxCachedPixels = 4LL * 1024 * 1024;
 
 // The size that fits within the limits, keeping the aspect ratio.
 void FitSize(int sw, int sh, int maxWidth, int maxHeight, int* w, int* h)
@@ -106,6 +108,7 @@ struct PictureTarget {
     int maxHeight = 0;
     int exactWidth = 0; // when set, exactly this size (at most the picture's own)
     int exactHeight = 0;
+    const RECT* part = nullptr; // only this part of the picture, in its pixels
 };
 
 struct DecodedPicture {
@@ -145,8 +148,12 @@ PictureError MakeTarget(int sw, int sh, const PictureTarget& want, DecodedPictur
 {
     int w = want.exactWidth;
     int h = want.exactHeight;
+    const RECT* part = want.part;
+    if (part && (part->left < 0 || part->top < 0 || part->right > sw || part->bottom > sh ||
+                 part->right <= part->left || part->bottom <= part->top))
+        return kPictureTooLarge;
     if (w > 0 || h > 0) {
-        if (w < 1 || h < 1 || w > sw || h > sh)
+        if (w < 1 || h < 1 || w > (part ? part->right - part->left : sw) || h > (part ? part->bottom - part->top : sh))
             return kPictureTooLarge;
     } else {
         FitSize(sw, sh, want.maxWidth, want.maxHeight, &w, &h);
@@ -175,7 +182,7 @@ PictureError DecodeBmp(CByteSource& source, const PictureTarget& want, DecodedPi
         error = MakeTarget(bmp.Width(), bmp.Height(), want, out);
     if (error != kPictureOk)
         return error;
-    CRowScaler scaler(bmp.Width(), bmp.Height(), out->width, out->height, out->bits);
+    CRowScaler scaler(bmp.Width(), bmp.Height(), out->width, out->height, out->bits, want.part);
     error = bmp.Decode(source, scaler);
     if (error == kPictureOk && !scaler.Finish())
         error = kPictureBroken;
@@ -211,7 +218,7 @@ PictureError DecodeWithCodec(CByteSource& source, PictureFormat format, const Pi
         error = MakeTarget(codec.Width(), codec.Height(), want, out);
     if (error != kPictureOk)
         return error;
-    CRowScaler scaler(codec.Width(), codec.Height(), out->width, out->height, out->bits);
+    CRowScaler scaler(codec.Width(), codec.Height(), out->width, out->height, out->bits, want.part);
     error = codec.Decode(scaler);
     if (error == kPictureOk && !scaler.Finish())
         error = kPictureBroken;
@@ -303,6 +310,43 @@ HBITMAP CPicture::Detach()
     return bitmap;
 }
 
+CPicture::AlphaUse CPicture::Alpha() const
+{
+    if (m_alpha != AlphaUse::Unknown || !m_bits)
+        return m_alpha;
+    bool anyVisible = false, anyPartial = false;
+    const size_t count = static_cast<size_t>(m_width) * m_height;
+    for (size_t i = 0; i < count && !(anyVisible && anyPartial); ++i) {
+        const DWORD a = m_bits[i] >> 24;
+        anyVisible |= a != 0;
+        anyPartial |= a != 255;
+    }
+    // Alpha bytes that are all zero carry no transparency: such pictures are opaque.
+    m_alpha = anyVisible && anyPartial ? AlphaUse::Blended : AlphaUse::Opaque;
+    return m_alpha;
+}
+
+HBITMAP CPicture::Scaled(int w, int h, bool premultiplied, bool* owned) const
+{
+    *owned = false;
+    if (m_cached && m_cachedSize.cx == w && m_cachedSize.cy == h && m_cachedPremultiplied == premultiplied)
+        return m_cached;
+    const ResampleAlpha alpha = premultiplied ? ResampleAlpha::Premultiply : ResampleAlpha::Channels;
+    HBITMAP scaled = CreateResampledDib(m_bitmap, RECT{0, 0, m_width, m_height}, w, h, alpha);
+    if (!scaled)
+        return nullptr;
+    if (static_cast<long long>(w) * h > kMaxCachedPixels) {
+        *owned = true;
+        return scaled;
+    }
+    if (m_cached)
+        DeleteObject(m_cached);
+    m_cached = scaled;
+    m_cachedSize = {w, h};
+    m_cachedPremultiplied = premultiplied;
+    return scaled;
+}
+
 BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
 {
     if (!m_bitmap || !dc)
@@ -314,33 +358,17 @@ BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
     HDC memory = CreateCompatibleDC(dc);
     if (!memory)
         return FALSE;
-    // Shrinking to a preview size: resample once and keep the result for the next redraws.
-    const bool small = dw > 0 && dh > 0 && dw <= kMaxCachedSide && dh <= kMaxCachedSide && dw < m_width &&
-                       dh < m_height;
-    if (small && (m_cachedSize.cx != dw || m_cachedSize.cy != dh)) {
-        if (m_cached)
-            DeleteObject(m_cached);
-        m_cached = CreateDIB32(dc, dw, dh);
-        m_cachedSize = {0, 0};
-        HDC cacheDc = m_cached ? CreateCompatibleDC(dc) : nullptr;
-        if (cacheDc) {
-            HGDIOBJ oldCache = SelectObject(cacheDc, m_cached);
-            HGDIOBJ oldSource = SelectObject(memory, m_bitmap);
-            SetStretchBltMode(cacheDc, HALFTONE);
-            SetBrushOrgEx(cacheDc, 0, 0, nullptr);
-            if (StretchBlt(cacheDc, 0, 0, dw, dh, memory, 0, 0, m_width, m_height, SRCCOPY))
-                m_cachedSize = {dw, dh};
-            SelectObject(memory, oldSource);
-            SelectObject(cacheDc, oldCache);
-            DeleteDC(cacheDc);
-        }
-    }
+    bool owned = false;
+    HBITMAP shown = m_bitmap;
+    if (dw > 0 && dh > 0 && (dw != m_width || dh != m_height))
+        shown = Scaled(dw, dh, false, &owned);
     BOOL ok;
-    if (small && m_cachedSize.cx == dw && m_cachedSize.cy == dh) {
-        HGDIOBJ old = SelectObject(memory, m_cached);
+    if (shown && shown != m_bitmap) {
+        HGDIOBJ old = SelectObject(memory, shown);
         ok = BitBlt(dc, dest.left, dest.top, dw, dh, memory, 0, 0, rop);
         SelectObject(memory, old);
     } else {
+        // Same size, a mirrored box, or no memory for the resampled copy.
         HGDIOBJ old = SelectObject(memory, m_bitmap);
         const int oldMode = SetStretchBltMode(dc, HALFTONE);
         POINT oldOrigin;
@@ -351,7 +379,35 @@ BOOL CPicture::Paint(HDC dc, const RECT& dest, DWORD rop) const
             SetStretchBltMode(dc, oldMode);
         SelectObject(memory, old);
     }
+    if (owned)
+        DeleteObject(shown);
     DeleteDC(memory);
+    return ok;
+}
+
+BOOL CPicture::PaintBlended(HDC dc, const RECT& dest) const
+{
+    if (!m_bitmap || !dc)
+        return FALSE;
+    const int dw = dest.right - dest.left;
+    const int dh = dest.bottom - dest.top;
+    if (dw <= 0 || dh <= 0 || Alpha() != AlphaUse::Blended)
+        return Paint(dc, dest, SRCCOPY);
+    bool owned = false;
+    HBITMAP scaled = Scaled(dw, dh, true, &owned);
+    HDC memory = scaled ? CreateCompatibleDC(dc) : nullptr;
+    if (!memory) {
+        if (owned)
+            DeleteObject(scaled);
+        return FALSE;
+    }
+    HGDIOBJ old = SelectObject(memory, scaled);
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    const BOOL ok = AlphaBlend(dc, dest.left, dest.top, dw, dh, memory, 0, 0, dw, dh, blend);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    if (owned)
+        DeleteObject(scaled);
     return ok;
 }
 
@@ -410,7 +466,7 @@ BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height)
     }
 }
 
-HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits)
+HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits, const RECT* part)
 {
     if (bits)
         *bits = nullptr;
@@ -419,6 +475,7 @@ HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bit
     PictureTarget want;
     want.exactWidth = width;
     want.exactHeight = height;
+    want.part = part;
     DecodedPicture picture;
     if (DecodePictureFile(path, want, &picture) != kPictureOk)
         return nullptr;

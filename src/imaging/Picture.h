@@ -51,16 +51,27 @@ public:
     HBITMAP Bitmap() const { return m_bitmap; }
     const DWORD* Bits() const { return m_bits; }
 
-    // The whole picture stretched into dest with the raster operation (SRCCOPY for items).
+    // The whole picture stretched into dest with the raster operation.
     BOOL Paint(HDC dc, const RECT& dest, DWORD rop = SRCCOPY) const;
+    // The whole picture stretched into dest and laid over what the context holds by its
+    // per-pixel alpha (the colours of transparent pixels never show); an opaque picture, or one
+    // whose alpha bytes are all zero (no alpha at all), is copied.
+    BOOL PaintBlended(HDC dc, const RECT& dest) const;
 
 private:
     BOOL LoadFrom(CByteSource& source, int maxWidth, int maxHeight);
 
-    // The picture as last painted at a small size, so that redraws of a preview do not resample
-    // the whole picture again.
+    enum class AlphaUse { Unknown, Opaque, Blended };
+    AlphaUse Alpha() const;
+    // The picture resampled to w x h (premultiplied for blending), kept for the next redraws at
+    // that size; caller deletes it when owned is set.
+    HBITMAP Scaled(int w, int h, bool premultiplied, bool* owned) const;
+
+    // The picture as last painted at another size, so that redraws do not resample it again.
     mutable HBITMAP m_cached = nullptr;
     mutable SIZE m_cachedSize = {0, 0};
+    mutable bool m_cachedPremultiplied = false;
+    mutable AlphaUse m_alpha = AlphaUse::Unknown;
 
     HBITMAP m_bitmap = nullptr;
     DWORD* m_bits = nullptr;
@@ -78,6 +89,7 @@ int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
 // Width and height of a JPEG, PNG, GIF or BMP file read from its header, without decoding its
 // pixels; FALSE when the header is not understood or the path is not a plain file.
 BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height);
-// The picture decoded band by band and averaged down to width x height (at most its own size) as
-// it is read; a top-down 32-bit DIB section, or null when it cannot be read or is over budget.
-HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits);
+// The picture (or the part of it given, in its pixels) decoded band by band and averaged down to
+// width x height (at most the part's own size) as it is read; a top-down 32-bit DIB section, or
+// null when it cannot be read, is over budget or the part is smaller than the size.
+HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits, const RECT* part = nullptr);

@@ -11,29 +11,40 @@
 
 // Rows
 
-CRowScaler::CRowScaler(int sourceWidth, int sourceHeight, int width, int height, DWORD* target)
+namespace {
+
+constexpr int kSumsPerPixel = 7;
+
+} // namespace
+
+CRowScaler::CRowScaler(int sourceWidth, int sourceHeight, int width, int height, DWORD* target, const RECT* part)
     : m_sourceWidth(sourceWidth),
       m_sourceHeight(sourceHeight),
+      m_part(part ? *part : RECT{0, 0, sourceWidth, sourceHeight}),
+      m_partWidth(m_part.right - m_part.left),
+      m_partHeight(m_part.bottom - m_part.top),
       m_width(width),
       m_height(height),
       m_target(target),
-      m_copy(width == sourceWidth && height == sourceHeight)
+      m_valid(m_part.left >= 0 && m_part.top >= 0 && m_part.right <= sourceWidth && m_part.bottom <= sourceHeight &&
+              width >= 1 && height >= 1 && width <= m_partWidth && height <= m_partHeight),
+      m_copy(width == m_partWidth && height == m_partHeight)
 {
-    if (m_copy || width < 1 || height < 1 || width > sourceWidth || height > sourceHeight)
+    if (!m_valid || m_copy)
         return;
-    m_columnOf.resize(sourceWidth);
+    m_columnOf.resize(m_partWidth);
     m_columnWidth.assign(width, 0);
-    for (int x = 0; x < sourceWidth; ++x) {
-        const int tx = static_cast<int>(static_cast<long long>(x) * width / sourceWidth);
+    for (int x = 0; x < m_partWidth; ++x) {
+        const int tx = static_cast<int>(static_cast<long long>(x) * width / m_partWidth);
         m_columnOf[x] = tx;
         ++m_columnWidth[tx];
     }
-    m_sums.assign(static_cast<size_t>(width) * 4, 0);
+    m_sums.assign(static_cast<size_t>(width) * kSumsPerPixel, 0);
 }
 
 bool CRowScaler::Row(int y, const DWORD* pixels)
 {
-    if (!m_target || y < 0 || y >= m_sourceHeight || m_width > m_sourceWidth || m_height > m_sourceHeight)
+    if (!m_target || !m_valid || y < 0 || y >= m_sourceHeight)
         return false;
     // Rows come once each, all one way.
     const int direction = m_lastY < 0 ? 0 : (y > m_lastY ? 1 : -1);
@@ -42,23 +53,31 @@ bool CRowScaler::Row(int y, const DWORD* pixels)
     if (m_lastY >= 0)
         m_direction = direction;
     m_lastY = y;
+    if (y < m_part.top || y >= m_part.bottom)
+        return true;
+    const int py = y - m_part.top;
+    pixels += m_part.left;
     if (m_copy) {
-        memcpy(m_target + static_cast<size_t>(y) * m_width, pixels, static_cast<size_t>(m_width) * 4);
+        memcpy(m_target + static_cast<size_t>(py) * m_width, pixels, static_cast<size_t>(m_width) * 4);
         ++m_rowsWritten;
         return true;
     }
-    const int ty = static_cast<int>(static_cast<long long>(y) * m_height / m_sourceHeight);
+    const int ty = static_cast<int>(static_cast<long long>(py) * m_height / m_partHeight);
     if (ty != m_current) {
         Flush();
         m_current = ty;
     }
     const BYTE* p = reinterpret_cast<const BYTE*>(pixels);
-    for (int x = 0; x < m_sourceWidth; ++x, p += 4) {
-        uint64_t* s = &m_sums[static_cast<size_t>(m_columnOf[x]) * 4];
-        s[0] += p[0];
-        s[1] += p[1];
-        s[2] += p[2];
-        s[3] += p[3];
+    for (int x = 0; x < m_partWidth; ++x, p += 4) {
+        uint64_t* s = &m_sums[static_cast<size_t>(m_columnOf[x]) * kSumsPerPixel];
+        const unsigned a = p[3];
+        s[0] += p[0] * a;
+        s[1] += p[1] * a;
+        s[2] += p[2] * a;
+        s[3] += a;
+        s[4] += p[0];
+        s[5] += p[1];
+        s[6] += p[2];
     }
     ++m_rowsIn;
     return true;
@@ -69,13 +88,14 @@ void CRowScaler::Flush()
     if (m_current < 0 || m_rowsIn == 0)
         return;
     BYTE* out = reinterpret_cast<BYTE*>(m_target + static_cast<size_t>(m_current) * m_width);
-    for (int tx = 0; tx < m_width; ++tx) {
+    for (int tx = 0; tx < m_width; ++tx, out += 4) {
         const uint64_t n = static_cast<uint64_t>(m_columnWidth[tx]) * m_rowsIn;
-        uint64_t* s = &m_sums[static_cast<size_t>(tx) * 4];
-        for (int c = 0; c < 4; ++c) {
-            out[tx * 4 + c] = static_cast<BYTE>((s[c] + n / 2) / n);
-            s[c] = 0;
-        }
+        uint64_t* s = &m_sums[static_cast<size_t>(tx) * kSumsPerPixel];
+        const uint64_t alpha = s[3];
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<BYTE>(alpha ? (s[c] + alpha / 2) / alpha : (s[4 + c] + n / 2) / n);
+        out[3] = static_cast<BYTE>((alpha + n / 2) / n);
+        std::fill(s, s + kSumsPerPixel, 0);
     }
     m_rowsIn = 0;
     ++m_rowsWritten;
@@ -87,7 +107,7 @@ bool CRowScaler::Finish()
         Flush();
         m_current = -1;
     }
-    return m_rowsWritten == (m_copy ? m_sourceHeight : m_height);
+    return m_valid && m_rowsWritten == m_height;
 }
 
 // Headers

@@ -74,10 +74,12 @@ public:
 };
 
 // Averages source rows into a top-down w x h target as they come (a box filter), holding one
-// target row of sums; w and h are at most the source's size.
+// target row of sums; w and h are at most the size of the part of the source kept (the whole
+// source unless a part is given, in source pixels). Colours are weighted by their alpha, so the
+// hidden colour of transparent pixels does not bleed into their neighbours.
 class CRowScaler : public CRowSink {
 public:
-    CRowScaler(int sourceWidth, int sourceHeight, int width, int height, DWORD* target);
+    CRowScaler(int sourceWidth, int sourceHeight, int width, int height, DWORD* target, const RECT* part = nullptr);
     bool Row(int y, const DWORD* pixels) override;
     // Writes the last target row; true when every target row was written.
     bool Finish();
@@ -87,12 +89,18 @@ private:
 
     int m_sourceWidth;
     int m_sourceHeight;
+    RECT m_part;
+    int m_partWidth;
+    int m_partHeight;
     int m_width;
     int m_height;
     DWORD* m_target;
+    bool m_valid;
     bool m_copy;
     std::vector<int> m_columnOf;
     std::vector<int> m_columnWidth;
+    // Per target pixel: blue, green, red weighted by alpha, alpha, and the unweighted colours
+    // (for a block whose alpha is all zero).
     std::vector<uint64_t> m_sums;
     int m_current = -1;
     int m_rowsIn = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Scoped.h"
+#include "imaging/Resampler.h"
 
 IMPLEMENT_DYNAMIC(CDib, CObject)
 
@@ -152,15 +153,31 @@ BOOL CDibSection::StretchTo(HDC dc, const RECT& source, const RECT& target) cons
 {
     if (!m_hBitmap || !dc)
         return FALSE;
+    const int w = target.right - target.left;
+    const int h = target.bottom - target.top;
+    // Our own resampling for 32-bit sections, whichever way their rows are stored.
+    if (m_wBitCount == 32 && m_pBits && w > 0 && h > 0) {
+        PixelView view;
+        view.width = m_nWidth;
+        view.height = m_nAbsHeight;
+        view.stride = m_nStride / 4;
+        view.bits = reinterpret_cast<DWORD*>(m_pBits);
+        if (m_nHeight > 0) { // bottom-up: the top row is stored last
+            view.bits += static_cast<size_t>(m_nAbsHeight - 1) * view.stride;
+            view.stride = -view.stride;
+        }
+        GdiFlush();
+        if (StretchPixelsSmooth(dc, target.left, target.top, w, h, view, source))
+            return TRUE;
+    }
     CSelectedBitmap memory(dc, m_hBitmap);
     if (!memory.Get())
         return FALSE;
     const int oldMode = SetStretchBltMode(dc, HALFTONE);
     POINT origin;
     SetBrushOrgEx(dc, 0, 0, &origin);
-    const BOOL ok = StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                               memory.Get(), source.left, source.top, source.right - source.left,
-                               source.bottom - source.top, SRCCOPY);
+    const BOOL ok = StretchBlt(dc, target.left, target.top, w, h, memory.Get(), source.left, source.top,
+                               source.right - source.left, source.bottom - source.top, SRCCOPY);
     SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
     SetStretchBltMode(dc, oldMode);
     return ok;

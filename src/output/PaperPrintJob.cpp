@@ -4,6 +4,8 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cwctype>
 #include <memory>
 
@@ -22,6 +24,8 @@ namespace {
 // Label sizes on paper, tenths of a millimetre.
 constexpr int kDiscLabelSize = 1200;
 constexpr int kMiniDiscLabelSize = 800;
+// The largest label bitmap drawn for a printer (192 MB): 150 x 120 mm at 1200 dpi is 40 million.
+constexpr double kMaxLabelPixels = 48.0 * 1024 * 1024;
 
 // Tenths of a millimetre with y up, as MM_LOMETRIC gives them, but scaled by the printer's own
 // resolution: MM_LOMETRIC goes by the whole millimetres a driver reports for the page (209 for an
@@ -167,6 +171,8 @@ HRESULT CPaperPrintJob::PrintToPaper()
             DeleteDC(dc);
         }
     }
+    if (FAILED(hr))
+        DeleteSnapshot();
     UINT type = 0;
     if (const UINT message = MessageForResult(hr, &type))
         m_host->ShowPrintMessage(type, message);
@@ -200,25 +206,75 @@ void CPaperPrintJob::GetLabelPlacement(POINT physical, POINT* position, SIZE* si
         *size = label;
 }
 
-BOOL CPaperPrintJob::SendLabel(HDC printer, HDC memory, HBITMAP, SIZE bitmap, BOOL stretch, POINT at, SIZE size)
+int CPaperPrintJob::Spool(SpoolCall call, HDC printer, const DOCINFOW* info)
 {
-    CLabelLayout& layout = m_doc->m_Layout;
+    switch (call) {
+    case SpoolCall::StartDoc:
+        return StartDocW(printer, info);
+    case SpoolCall::StartPage:
+        return StartPage(printer);
+    case SpoolCall::EndPage:
+        return EndPage(printer);
+    case SpoolCall::EndDoc:
+        return EndDoc(printer);
+    case SpoolCall::AbortDoc:
+        return AbortDoc(printer);
+    }
+    return -1;
+}
+
+SIZE CPaperPrintJob::DevicePixels(HDC printer, SIZE size) const
+{
+    const int dpiX = GetPrinterCaps(printer, LOGPIXELSX);
+    const int dpiY = GetPrinterCaps(printer, LOGPIXELSY);
+    SIZE pixels = {MulDiv(size.cx, dpiX, 254), MulDiv(size.cy < 0 ? -size.cy : size.cy, dpiY, 254)};
+    if (pixels.cx <= 0 || pixels.cy <= 0) {
+        // A device that gives no resolution: what the mapping says the label covers.
+        POINT corners[2] = {{0, 0}, {size.cx, size.cy}};
+        LPtoDP(printer, corners, 2);
+        pixels = {std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y)};
+    }
+    return pixels;
+}
+
+POINT CPaperPrintJob::DevicePoint(HDC printer, POINT at) const
+{
+    // By the device's resolution, as the page's mapping goes.
+    const int dpiX = GetPrinterCaps(printer, LOGPIXELSX);
+    const int dpiY = GetPrinterCaps(printer, LOGPIXELSY);
+    if (dpiX > 0 && dpiY > 0)
+        return {MulDiv(at.x, dpiX, 254), MulDiv(-at.y, dpiY, 254)};
+    LPtoDP(printer, &at, 1);
+    return at;
+}
+
+void CPaperPrintJob::DeleteSnapshot() const
+{
+    if (m_doc && m_doc->m_bSnapshotRequested && IsSnapshotPathAcceptable(m_doc->m_szSnapshotPath))
+        DeleteFileW(m_doc->m_szSnapshotPath);
+}
+
+BOOL CPaperPrintJob::SendLabel(HDC printer, HDC memory, SIZE bitmap, BOOL stretch, POINT at, SIZE size)
+{
     const int x = at.x, y = at.y, cx = size.cx, cy = size.cy;
     if (stretch) {
+        // In device pixels, where the bitmap has the label's own size: a 1:1 copy that the
+        // driver need not resample.
+        const POINT corner = DevicePoint(printer, at);
+        const SIZE device = DevicePixels(printer, size);
         const int w = bitmap.cx, h = bitmap.cy;
-        if (!layout.Draw(memory, RECT{0, 0, w, h}, TRUE, TRUE))
-            return FALSE;
-        if (StretchBlt(printer, x, y, cx, cy, memory, 0, 0, w, h, SRCCOPY))
+        CScopedSaveDC saved(printer);
+        SetMapMode(printer, MM_TEXT);
+        if (StretchBlt(printer, corner.x, corner.y, device.cx, device.cy, memory, 0, 0, w, h, SRCCOPY))
             return TRUE;
         // Some drivers refuse one large transfer; the quarters go one by one.
-        const int hx = cx / 2, hy = cy / 2, hw = w / 2, hh = h / 2;
-        return StretchBlt(printer, x, y, hx, hy, memory, 0, 0, hw, hh, SRCCOPY) &&
-               StretchBlt(printer, x + hx, y, hx, hy, memory, hw, 0, hw, hh, SRCCOPY) &&
-               StretchBlt(printer, x, y + hy, hx, hy, memory, 0, hh, hw, hh, SRCCOPY) &&
-               StretchBlt(printer, x + hx, y + hy, hx, hy, memory, hw, hh, hw, hh, SRCCOPY);
+        const int dx = corner.x, dy = corner.y;
+        const int hx = device.cx / 2, hy = device.cy / 2, hw = w / 2, hh = h / 2;
+        return StretchBlt(printer, dx, dy, hx, hy, memory, 0, 0, hw, hh, SRCCOPY) &&
+               StretchBlt(printer, dx + hx, dy, hx, hy, memory, hw, 0, hw, hh, SRCCOPY) &&
+               StretchBlt(printer, dx, dy + hy, hx, hy, memory, 0, hh, hw, hh, SRCCOPY) &&
+               StretchBlt(printer, dx + hx, dy + hy, hx, hy, memory, hw, hh, hw, hh, SRCCOPY);
     }
-    if (!layout.Draw(memory, RECT{0, 0, cx, -cy}, TRUE, TRUE))
-        return FALSE;
     // The source gets the printer's upward axis so the label arrives upright without stretching.
     CScopedSaveDC saved(memory);
     SetMapMode(memory, MM_ANISOTROPIC);
@@ -228,6 +284,14 @@ BOOL CPaperPrintJob::SendLabel(HDC printer, HDC memory, HBITMAP, SIZE bitmap, BO
 }
 
 HRESULT CPaperPrintJob::PrintLabelPages(HDC printer, int copies)
+{
+    const HRESULT hr = PrintPages(printer, copies);
+    if (FAILED(hr))
+        DeleteSnapshot();
+    return hr;
+}
+
+HRESULT CPaperPrintJob::PrintPages(HDC printer, int copies)
 {
     if (!printer || !m_doc)
         return E_HANDLE;
@@ -262,8 +326,17 @@ HRESULT CPaperPrintJob::PrintLabelPages(HDC printer, int copies)
         at.y += offsetX;
     }
 
-    const CLabelLayout& layout = m_doc->m_Layout;
-    const SIZE bitmap = stretch ? SIZE{layout.GetCanvasWidth(), layout.GetCanvasHeight()} : SIZE{size.cx, -size.cy};
+    // The label is drawn once for the whole job, at the pixels it covers on the device (the
+    // printer then copies it unscaled); without stretching, at its size in tenths of a millimetre.
+    SIZE bitmap = stretch ? DevicePixels(printer, size) : SIZE{size.cx, -size.cy};
+    if (stretch) {
+        // A 32-bit process cannot hold a label of any size: past this the printer enlarges it.
+        const double pixels = static_cast<double>(bitmap.cx) * bitmap.cy;
+        if (pixels > kMaxLabelPixels) {
+            const double f = std::sqrt(kMaxLabelPixels / pixels);
+            bitmap = {std::max(1, static_cast<int>(bitmap.cx * f)), std::max(1, static_cast<int>(bitmap.cy * f))};
+        }
+    }
     CScopedBitmap dib(CreateDIB32(printer, bitmap.cx, bitmap.cy));
     if (!dib)
         return E_OUTOFMEMORY;
@@ -287,15 +360,16 @@ HRESULT CPaperPrintJob::PrintLabelPages(HDC printer, int copies)
     DOCINFOW info = {};
     info.cbSize = 20;
     info.lpszDocName = docName.c_str();
-    if (StartDocW(printer, &info) <= 0)
+    if (Spool(SpoolCall::StartDoc, printer, &info) <= 0)
         return E_HANDLE;
 
     // The snapshot shows the design, not the copy count: one file per print, written from the
-    // first page that reached the printer, and left in place whatever happens to later pages.
+    // first page that reached the printer.
     bool snapshotWritten = !m_doc->m_bSnapshotRequested;
+    bool drawn = false;
     for (int copy = 0; copy < copies; ++copy) {
-        if (StartPage(printer) <= 0) {
-            AbortDoc(printer);
+        if (Spool(SpoolCall::StartPage, printer, nullptr) <= 0) {
+            Spool(SpoolCall::AbortDoc, printer, nullptr);
             return E_ABORT;
         }
         if (progress)
@@ -303,19 +377,21 @@ HRESULT CPaperPrintJob::PrintLabelPages(HDC printer, int copies)
         BOOL sent;
         {
             CScopedSelect select(memory, dib.Get());
-            sent = SendLabel(printer, memory, dib.Get(), bitmap, stretch, at, size);
+            if (!drawn)
+                drawn = m_doc->m_Layout.DrawAtSize(memory, bitmap.cx, bitmap.cy, TRUE) != FALSE;
+            sent = drawn && SendLabel(printer, memory, bitmap, stretch, at, size);
             if (sent && !snapshotWritten) {
                 snapshotWritten = true;
                 const wchar_t* folder = m_doc->m_strCallerFolder.empty() ? nullptr : m_doc->m_strCallerFolder.c_str();
                 SaveDesignSnapshot(memory, RECT{0, 0, bitmap.cx, bitmap.cy}, folder, m_doc->m_szSnapshotPath);
             }
         }
-        if (!sent || EndPage(printer) <= 0) {
-            AbortDoc(printer);
+        if (!sent || Spool(SpoolCall::EndPage, printer, nullptr) <= 0) {
+            Spool(SpoolCall::AbortDoc, printer, nullptr);
             return E_ABORT;
         }
     }
-    return EndDoc(printer) > 0 ? S_OK : E_FAIL;
+    return Spool(SpoolCall::EndDoc, printer, nullptr) > 0 ? S_OK : E_FAIL;
 }
 
 BOOL CPaperPrintJob::ApplyEpsonDefaults(const wchar_t* word)

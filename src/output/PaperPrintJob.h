@@ -78,13 +78,26 @@ public:
 protected:
     // Device capabilities of the printer; a seam for devices that lack a capability.
     virtual int GetPrinterCaps(HDC printer, int index) const { return GetDeviceCaps(printer, index); }
+    // The spooler's calls on the printer context (their results as the functions give them); a
+    // seam for a context that no spooler stands behind.
+    enum class SpoolCall { StartDoc, StartPage, EndPage, EndDoc, AbortDoc };
+    virtual int Spool(SpoolCall call, HDC printer, const DOCINFOW* info);
 
 private:
     // Fetches the DEVMODE of the selected printer when none is kept.
     void FetchDevMode(const std::wstring& printer);
     HDC CreatePrinterDC() const;
-    // The label of one copy onto the page; FALSE when the transfer failed.
-    BOOL SendLabel(HDC printer, HDC memory, HBITMAP dib, SIZE bitmap, BOOL stretch, POINT at, SIZE size);
+    HRESULT PrintPages(HDC printer, int copies);
+    // The pixels the label covers on the printer at its resolution (size in tenths of a
+    // millimetre, height negative).
+    SIZE DevicePixels(HDC printer, SIZE size) const;
+    // The device pixel of a point in tenths of a millimetre from the printable area's corner.
+    POINT DevicePoint(HDC printer, POINT at) const;
+    // The label of one copy onto the page from the bitmap drawn for the job; FALSE when the
+    // transfer failed.
+    BOOL SendLabel(HDC printer, HDC memory, SIZE bitmap, BOOL stretch, POINT at, SIZE size);
+    // A failed print leaves no snapshot that the caller could take for a printed one.
+    void DeleteSnapshot() const;
 
     CQuilloryDoc* m_doc;
     IPaperPrintHost* m_host;

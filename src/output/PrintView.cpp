@@ -343,6 +343,9 @@ int CPrintView::OnEnterStep(int)
     m_bPreviewValid = TRUE;
     SelectEpsonPaper();
     Invalidate(FALSE);
+    // Painted now, not once the messages before it are handled: the step is never on the screen
+    // blank, with an empty printer list.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return S_OK;
 }
 

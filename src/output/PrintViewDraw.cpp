@@ -7,6 +7,7 @@
 #include "base/SystemHelpers.h"
 #include "engine/DiscGeometry.h"
 #include "engine/LabelLayout.h"
+#include "imaging/Resampler.h"
 #include "project/PaperSheet.h"
 #include "project/QuilloryDoc.h"
 #include "shell/QuilloryApp.h"
@@ -195,6 +196,9 @@ void CPrintView::RedrawPreview(BOOL label, BOOL sheet)
             std::swap(shownWidth, shownHeight);
         }
     }
+    if (ResampleBitmap(shown, RECT{0, 0, shownWidth, shownHeight}, m_bmpSheetView.Get(),
+                       RECT{0, 0, pictureWidth, pictureHeight}))
+        return;
     CScopedSelect selectSource(source, shown);
     CScopedSelect selectTarget(m_memDC, m_bmpSheetView.Get());
     SetStretchBltMode(m_memDC, HALFTONE);
@@ -230,10 +234,8 @@ void CPrintView::DrawLabelInSlot(HDC dc)
     CScopedSaveDC saved(dc);
     if (clip)
         SelectClipRgn(dc, clip);
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, mm.left, mm.top, mm.right - mm.left, mm.bottom - mm.top, label, 0, 0, kSlotPreviewSide,
-               kSlotPreviewSide, SRCCOPY);
+    StretchBltSmooth(dc, mm.left, mm.top, mm.right - mm.left, mm.bottom - mm.top, label, 0, 0, kSlotPreviewSide,
+                     kSlotPreviewSide);
 }
 
 void CPrintView::DrawSlotOutlines(HDC dc)

@@ -319,6 +319,11 @@ void CPaperSheet::Draw(HDC dc, int left, int top, int right, int bottom)
     if (!dc || !PaintPreview())
         return;
     CScopedSelect bitmap(m_previewDC.get(), m_previewBitmap.get());
+    // At its own size (how the print view shows it) a plain copy; HALFTONE is slow under Wine.
+    if (right - left == m_previewWidth && bottom - top == m_previewHeight) {
+        BitBlt(dc, left, top, m_previewWidth, m_previewHeight, m_previewDC.get(), 0, 0, SRCCOPY);
+        return;
+    }
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
     StretchBlt(dc, left, top, right - left, bottom - top, m_previewDC.get(), 0, 0, m_previewWidth,

@@ -196,6 +196,10 @@ BOOL CReportCtrl::OnReflectedNotify(NMHDR* hdr, LRESULT* result)
         }
         return TRUE;
     }
+    case LVN_DELETEALLITEMS:
+        // The rows' records are the list's own: no notice per deleted row is wanted.
+        *result = TRUE;
+        return TRUE;
     case LVN_COLUMNCLICK: {
         const int column = reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem;
         if (column == m_nSortCol)
@@ -311,10 +315,10 @@ LRESULT CReportCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         break;
     case WM_DESTROY: {
         m_ptEditting = {-1, -1};
-        const int count = GetItemCount();
-        for (int row = 0; row < count; ++row)
-            FreeRowData(row);
+        const std::vector<ReportItemData*> records = TakeAllRowData();
         SendMessage(LVM_DELETEALLITEMS);
+        for (ReportItemData* data : records)
+            delete data;
         if (m_pWndEdit && m_pWndEdit->IsWindow())
             m_pWndEdit->DestroyWindow();
         if (m_imgList) {

@@ -108,6 +108,15 @@ public:
     int InsertItemTexts(int index, const wchar_t* text, std::initializer_list<const wchar_t*> more);
     BOOL DeleteItem(int row, BOOL selectNext = FALSE);
     int DeleteAllItems() { return DeleteItemsByState(RC_ITEM_ALL); }
+    // Many rows in one go: redraw is held off (and room made for the rows to come) until the
+    // matching EndUpdate, which redraws the list once. Calls nest.
+    void BeginUpdate(int rowsToCome = 0);
+    void EndUpdate();
+    // Rows appended in one pass, redraw held off: cells[r] holds the texts of new row r from
+    // column 0 on (null or empty leaves a cell empty). The index of the first new row, or -1.
+    int AppendRows(const std::vector<std::vector<const wchar_t*>>& cells);
+    // The texts of one row from a column on (as SetItemText, checked once for the row).
+    BOOL SetRowTexts(int row, int firstColumn, std::initializer_list<const wchar_t*> texts);
 
     BOOL SetItemText(int row, int column, const wchar_t* text);
     BOOL SetItemTextInt(int row, int column, int value);
@@ -187,6 +196,9 @@ protected:
     void ResetSortState();
     ReportItemData* GetRowData(int row) const;
     ReportItemData* NewRowData() const;
+    ReportItemData* NewRowData(int columns) const;
+    // Every row's record taken out of its row, for rows that all go.
+    std::vector<ReportItemData*> TakeAllRowData();
     int AttachNewRow(int index);
     void FreeRowData(int row);
     void ApplySingleCheck(int row);
@@ -226,4 +238,5 @@ protected:
     CScopedFont m_font;
     std::unique_ptr<CReportCellEdit> m_pWndEdit;
     HWND m_hHookedParent = nullptr;
+    int m_nUpdateDepth = 0;
 };

@@ -24,11 +24,122 @@ ReportItemData* CReportCtrl::GetRowData(int row) const
 
 ReportItemData* CReportCtrl::NewRowData() const
 {
+    return NewRowData(GetColumnCount());
+}
+
+ReportItemData* CReportCtrl::NewRowData(int columns) const
+{
     auto* data = new ReportItemData;
-    const size_t columns = static_cast<size_t>(GetColumnCount());
-    data->textColors.assign(columns, GetSysColor(COLOR_WINDOWTEXT));
-    data->bkColors.assign(columns, GetSysColor(COLOR_WINDOW));
+    data->textColors.assign(static_cast<size_t>(columns), GetSysColor(COLOR_WINDOWTEXT));
+    data->bkColors.assign(static_cast<size_t>(columns), GetSysColor(COLOR_WINDOW));
     return data;
+}
+
+// Rows in bulk go straight to the list view's own procedure: every message through a subclassed
+// window asks Wine's server for the window's properties, once for each hook on it.
+
+namespace {
+
+// The list whose rows are being appended on this thread, and its parent's procedure meanwhile.
+thread_local HWND t_appendingList = nullptr;
+thread_local WNDPROC t_parentProc = nullptr;
+
+// Stands in for the parent's procedure while rows are appended: each row's LVN_INSERTITEM would
+// pass every hook on the parent, and the parent has no use for it. Everything else goes on.
+LRESULT CALLBACK AppendingParentProc(HWND wnd, UINT message, WPARAM wp, LPARAM lp)
+{
+    if (message == WM_NOTIFY && lp) {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+        if (hdr->hwndFrom == t_appendingList && hdr->code == LVN_INSERTITEM)
+            return 0;
+    }
+    return CallWindowProcW(t_parentProc, wnd, message, wp, lp);
+}
+
+} // namespace
+
+std::vector<ReportItemData*> CReportCtrl::TakeAllRowData()
+{
+    std::vector<ReportItemData*> records;
+    const int count = GetItemCount();
+    records.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        if (DefWindowProc(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam)
+            records.push_back(reinterpret_cast<ReportItemData*>(item.lParam));
+    }
+    return records;
+}
+
+int CReportCtrl::AppendRows(const std::vector<std::vector<const wchar_t*>>& cells)
+{
+    if (!m_hWnd || cells.empty())
+        return -1;
+    EndEdit(TRUE);
+    ResetSortState();
+    const int columns = GetColumnCount();
+    const int first = GetItemCount();
+    BeginUpdate(static_cast<int>(cells.size()));
+    HWND parent = ::GetParent(m_hWnd);
+    const WNDPROC parentProc = parent && !t_appendingList ? reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                                                                parent, GWLP_WNDPROC,
+                                                                reinterpret_cast<LONG_PTR>(&AppendingParentProc)))
+                                                          : nullptr;
+    if (parentProc) {
+        t_appendingList = m_hWnd;
+        t_parentProc = parentProc;
+    }
+    int added = 0;
+    for (const std::vector<const wchar_t*>& row : cells) {
+        ReportItemData* data = NewRowData(columns);
+        LVITEMW item = {};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = first + added;
+        item.pszText = const_cast<wchar_t*>(!row.empty() && row[0] ? row[0] : L"");
+        item.lParam = reinterpret_cast<LPARAM>(data);
+        const int index = static_cast<int>(DefWindowProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        if (index < 0) {
+            delete data;
+            continue;
+        }
+        ++added;
+        for (size_t column = 1; column < row.size() && static_cast<int>(column) < columns; ++column) {
+            if (!row[column] || !*row[column])
+                continue; // a new cell is empty
+            LVITEMW cell = {};
+            cell.iSubItem = static_cast<int>(column);
+            cell.pszText = const_cast<wchar_t*>(row[column]);
+            DefWindowProc(LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
+        }
+    }
+    if (parentProc) {
+        SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProc));
+        t_appendingList = nullptr;
+        t_parentProc = nullptr;
+    }
+    EndUpdate();
+    return added ? first : -1;
+}
+
+BOOL CReportCtrl::SetRowTexts(int row, int firstColumn, std::initializer_list<const wchar_t*> texts)
+{
+    if (!IsValidIndex(row) || firstColumn < 0)
+        return FALSE;
+    const int columns = GetColumnCount();
+    ResetSortState();
+    BOOL ok = TRUE;
+    int column = firstColumn;
+    for (const wchar_t* text : texts) {
+        if (column >= columns)
+            return FALSE;
+        LVITEMW cell = {};
+        cell.iSubItem = column++;
+        cell.pszText = const_cast<wchar_t*>(text ? text : L"");
+        ok = DefWindowProc(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)) && ok;
+    }
+    return ok;
 }
 
 void CReportCtrl::FreeRowData(int row)
@@ -102,6 +213,25 @@ int CReportCtrl::InsertItemTexts(int index, const wchar_t* text, std::initialize
         ++column;
     }
     return row;
+}
+
+void CReportCtrl::BeginUpdate(int rowsToCome)
+{
+    if (!m_hWnd)
+        return;
+    if (m_nUpdateDepth++ == 0)
+        SendMessage(WM_SETREDRAW, FALSE);
+    // The list grows its storage once rather than row by row.
+    if (rowsToCome > 0)
+        SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(GetItemCount() + rowsToCome), LVSICF_NOINVALIDATEALL);
+}
+
+void CReportCtrl::EndUpdate()
+{
+    if (!m_hWnd || m_nUpdateDepth <= 0 || --m_nUpdateDepth > 0)
+        return;
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
 }
 
 BOOL CReportCtrl::DeleteItem(int row, BOOL selectNext)
@@ -402,13 +532,15 @@ int CReportCtrl::DeleteItemsByState(UINT flags)
     EndEdit(FALSE);
     if (flags == 0 || !m_hWnd)
         return 0;
-    SendMessage(WM_SETREDRAW, FALSE);
+    BeginUpdate();
     int deleted = 0;
     if (flags & RC_ITEM_ALL) {
         deleted = GetItemCount();
-        for (int row = 0; row < deleted; ++row)
-            FreeRowData(row);
+        // The records go once their rows are gone, so that no row points at a freed one.
+        const std::vector<ReportItemData*> records = TakeAllRowData();
         SendMessage(LVM_DELETEALLITEMS);
+        for (ReportItemData* data : records)
+            delete data;
     } else {
         for (int row = 0; row < GetItemCount();) {
             if (ItemMatchesStates(row, flags)) {
@@ -420,8 +552,7 @@ int CReportCtrl::DeleteItemsByState(UINT flags)
             }
         }
     }
-    SendMessage(WM_SETREDRAW, TRUE);
-    Invalidate();
+    EndUpdate();
     return deleted;
 }
 

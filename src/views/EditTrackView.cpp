@@ -1,5 +1,7 @@
 #include "views/EditTrackView.h"
 
+#include <deque>
+
 #include "base/SystemHelpers.h"
 #include "framework/FrameworkIds.h"
 #include "framework/WinApp.h"
@@ -18,6 +20,7 @@
 #include <shlwapi.h>
 
 #include <cwchar>
+#include <deque>
 
 IMPLEMENT_DYNCREATE(CEditTrackView, CBaseStepView)
 
@@ -259,8 +262,11 @@ void CEditTrackView::LoadFromDocument()
         }
     }
 
+    std::vector<TrackTexts> tracks;
+    tracks.reserve(m_pDoc->m_Tracks.size());
     for (const TrackInfo& track : m_pDoc->m_Tracks)
-        AddTrack(track.title, track.artist, track.length);
+        tracks.push_back({track.title, track.artist, track.length});
+    AddTracks(tracks);
 }
 
 void CEditTrackView::ReadListIntoData()
@@ -306,12 +312,14 @@ void CEditTrackView::SaveToDocument()
 
 void CEditTrackView::ClearList()
 {
+    m_wndList.BeginUpdate(m_nDefaultRows);
     m_wndList.DeleteAllItems();
     for (int number = m_nDefaultRows; number >= 1; --number) {
         const int row = m_wndList.InsertItem(0, L"Orz");
         if (row >= 0)
             m_wndList.SetItemTextInt(row, kNumberColumn, number);
     }
+    m_wndList.EndUpdate();
     m_wndList.SendMessage(LVM_SETCOLUMNWIDTH, 0, 0);
     for (UINT id : {IDC_TRACK_ADD, IDC_TRACK_REMOVE, IDC_TRACK_UP, IDC_TRACK_DOWN})
         EnableButton(id, false);
@@ -319,30 +327,62 @@ void CEditTrackView::ClearList()
 
 int CEditTrackView::AddTrack(const wchar_t* title, const wchar_t* artist, const wchar_t* length)
 {
+    AddTracks({{title ? title : L"", artist ? artist : L"", length ? length : L""}});
+    return 1;
+}
+
+void CEditTrackView::AddTracks(const std::vector<TrackTexts>& tracks)
+{
+    if (tracks.empty())
+        return;
+    // Row by row the first empty row was searched for every track; what that finds, in order,
+    // are the empty rows of one look at the list, then rows appended.
     const int count = m_wndList.GetItemCount();
-    int row = -1;
-    for (int r = 0; r < count && row < 0; ++r) {
+    std::deque<int> empty;
+    for (int r = 0; r < count; ++r) {
         if (m_wndList.GetItemText(r, kTitleColumn).empty() && m_wndList.GetItemText(r, kArtistColumn).empty() &&
             m_wndList.GetItemText(r, kLengthColumn).empty())
-            row = r;
+            empty.push_back(r);
     }
-    if (row < 0) {
-        row = m_wndList.InsertItem(count + 1, L"");
-        if (row < 0)
-            return 1;
-        m_wndList.SetItemTextInt(row, kNumberColumn, m_wndList.GetItemCount());
+    auto blank = [](const TrackTexts& track) {
+        return track.title.empty() && track.artist.empty() && track.length.empty();
+    };
+    std::vector<const TrackTexts*> appended;
+    m_wndList.BeginUpdate();
+    for (const TrackTexts& track : tracks) {
+        if (!empty.empty()) {
+            // A track without any text leaves its row empty: the next track takes the same row.
+            if (!blank(track)) {
+                m_wndList.SetRowTexts(empty.front(), kTitleColumn,
+                                      {track.title.c_str(), track.artist.c_str(), track.length.c_str()});
+                empty.pop_front();
+            }
+        } else if (!appended.empty() && blank(*appended.back())) {
+            appended.back() = &track;
+        } else {
+            appended.push_back(&track);
+        }
     }
-    m_wndList.SetItemText(row, kTitleColumn, title);
-    m_wndList.SetItemText(row, kArtistColumn, artist);
-    m_wndList.SetItemText(row, kLengthColumn, length);
-    return 1;
+    if (!appended.empty()) {
+        std::vector<std::wstring> numbers(appended.size());
+        std::vector<std::vector<const wchar_t*>> rows(appended.size());
+        for (size_t i = 0; i < appended.size(); ++i) {
+            numbers[i] = std::to_wstring(count + 1 + static_cast<int>(i));
+            const TrackTexts& track = *appended[i];
+            rows[i] = {L"", numbers[i].c_str(), track.title.c_str(), track.artist.c_str(), track.length.c_str()};
+        }
+        m_wndList.AppendRows(rows);
+    }
+    m_wndList.EndUpdate();
 }
 
 void CEditTrackView::Renumber()
 {
     const int count = m_wndList.GetItemCount();
+    m_wndList.BeginUpdate();
     for (int row = 0; row < count; ++row)
         m_wndList.SetItemTextInt(row, kNumberColumn, row + 1);
+    m_wndList.EndUpdate();
     MarkDocumentModified();
 }
 
@@ -607,15 +647,14 @@ bool CEditTrackView::ImportFile(const std::wstring& path)
 {
     CM3UPlaylist playlist;
     if (playlist.Load(path.c_str())) {
+        // Every entry shows its file name without the extension, whatever kind of file it names.
+        std::vector<TrackTexts> tracks;
         CPlaylistEntry entry;
-        bool first = true;
-        for (BOOL more = playlist.GetFirstEntry(&entry); more; more = playlist.GetNextEntry(&entry)) {
-            // Every entry shows its file name without the extension, whatever kind of file it names.
-            AddTrack(WithoutExtension(entry.fileName).c_str(), entry.title.c_str(), entry.length.c_str());
-            if (first)
-                MarkDocumentModified();
-            first = false;
-        }
+        for (BOOL more = playlist.GetFirstEntry(&entry); more; more = playlist.GetNextEntry(&entry))
+            tracks.push_back({WithoutExtension(entry.fileName), entry.title, entry.length});
+        AddTracks(tracks);
+        if (!tracks.empty())
+            MarkDocumentModified();
         return true;
     }
 

@@ -43,6 +43,12 @@ public:
 
     // Fills the first row without title, artist and length, or appends a row. Always 1.
     int AddTrack(const wchar_t* title, const wchar_t* artist, const wchar_t* length);
+    // The same for many tracks in one pass over the list: its empty rows are found once and
+    // filled in order, the rest is appended, and the list is redrawn once at the end.
+    struct TrackTexts {
+        std::wstring title, artist, length;
+    };
+    void AddTracks(const std::vector<TrackTexts>& tracks);
     void ClearList();
     void Renumber();
     void LoadFromDocument();

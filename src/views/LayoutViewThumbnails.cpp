@@ -5,6 +5,7 @@
 #include "engine/LabelLayout.h"
 #include "framework/WinApp.h"
 #include "imaging/Picture.h"
+#include "imaging/Resampler.h"
 #include "project/ContentManager.h"
 #include "project/QuilloryDoc.h"
 #include "shell/QuilloryApp.h"
@@ -285,12 +286,9 @@ void CLayoutView::DrawOwnPicturePreview()
         return;
     }
     CBitmapDC dc(screen, m_bmpBackgroundPreview);
-    CBitmapDC from(screen, source);
     FillWhite(dc, all);
     const RECT box = FitBox(info.bmWidth, abs(info.bmHeight), tw, th);
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, from, 0, 0, info.bmWidth,
-               abs(info.bmHeight), SRCCOPY);
+    StretchDibSmooth(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source,
+                     RECT{0, 0, info.bmWidth, abs(info.bmHeight)});
     FrameBlack(dc, all);
 }

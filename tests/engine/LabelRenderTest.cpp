@@ -5,6 +5,7 @@
 #include "engine/LayoutItem.h"
 #include "fixtures/EngineTestSupport.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -12,6 +13,12 @@ namespace {
 const COLORREF kRed = RGB(220, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kOutside = RGB(0xF0, 0xF0, 0xF0);
+
+bool CloseTo(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
 
 class LabelRenderTest : public testing::Test {
 protected:
@@ -287,4 +294,91 @@ TEST_F(LabelRenderTest, RepeatedPreviewsFollowANewBackgroundAndSize)
     CTestCanvas preview(300, 300);
     ASSERT_TRUE(layout.Draw(preview.Dc(), {0, 0, 300, 300}, FALSE, TRUE));
     EXPECT_EQ(preview.Pixel(298, 298), RGB(0, 0, 200));
+}
+
+// The same picture is neither loaded nor fitted again (as when a step is entered); a new fill
+// mode fits it again from what was loaded, and a file written anew is read again.
+TEST_F(LabelRenderTest, ABackgroundIsFittedOncePerPictureModeAndPage)
+{
+    Start(kFrontCover);
+    const std::wstring path = Solid(L"bg.bmp", 300, 200, kRed);
+    layout.SetFillMode(kFillCrop);
+    ASSERT_TRUE(layout.LoadBackgroundImage(path.c_str(), nullptr));
+    const HBITMAP fitted = layout.GetScaledBackground();
+    const HBITMAP picture = layout.GetBackgroundBitmap();
+    ASSERT_TRUE(fitted && picture);
+    ASSERT_TRUE(layout.LoadBackgroundImage(path.c_str(), nullptr));
+    ASSERT_TRUE(layout.LoadBackgroundImage(nullptr, nullptr));
+    EXPECT_EQ(fitted, layout.GetScaledBackground());
+    EXPECT_EQ(picture, layout.GetBackgroundBitmap());
+
+    EXPECT_EQ(S_OK, layout.SetFillMode(kFillFit));
+    EXPECT_NE(fitted, layout.GetScaledBackground());
+    EXPECT_EQ(picture, layout.GetBackgroundBitmap());
+    EXPECT_EQ(Render()->Pixel(pw / 2, 2), kWhite) << "fitted anew: white above the picture";
+
+    ASSERT_TRUE(WriteSolidBmp(path, 320, 200, RGB(0, 0, 200)));
+    ASSERT_TRUE(layout.LoadBackgroundImage(path.c_str(), nullptr));
+    EXPECT_NE(picture, layout.GetBackgroundBitmap());
+    EXPECT_EQ(Render()->Pixel(pw / 2, ph / 2), RGB(0, 0, 200));
+}
+
+// A wide photo is fitted from its own pixels in one step: fine detail survives the crop's
+// enlargement, where a picture first shrunk to a size limit and then enlarged loses it.
+TEST_F(LabelRenderTest, CropFitsFromThePicturesOwnPixels)
+{
+    Start(kFrontCover);
+    // 6000 x 1500 with stripes two pixels wide: crop enlarges it 1.89 times.
+    const std::wstring path =
+        Picture(L"stripes.bmp", 6000, 1500, [](int x, int) { return (x / 2) % 2 ? kWhite : RGB(0, 0, 0); });
+    layout.SetFillMode(kFillCrop);
+    ASSERT_TRUE(layout.LoadBackgroundImage(path.c_str(), nullptr));
+    auto page = Render();
+    int dark = 0, light = 0;
+    for (int x = 0; x < pw; ++x) {
+        const int value = GetGValue(page->Pixel(x, ph / 2));
+        dark += value < 60;
+        light += value > 195;
+    }
+    // Enlarged from the file's pixels a third of the row is dark and a third light; a picture
+    // first held at 4096 pixels wide (shrunk 0.68 times, then enlarged 2.77) leaves less than a
+    // quarter of each.
+    EXPECT_GT(dark, pw * 3 / 10) << light;
+    EXPECT_GT(light, pw * 3 / 10) << dark;
+}
+
+// A logo with transparent parts: where it is transparent the label below shows, whatever
+// colour the transparent pixels hide; half-transparent parts blend; on screen and in print.
+TEST_F(LabelRenderTest, TransparentPicturesShowWhatLiesBelowOnScreenAndInPrint)
+{
+    Start(kFrontCover);
+    layout.SetFillMode(kFillStretch);
+    ASSERT_TRUE(layout.LoadBackgroundImage(Solid(L"green.bmp", 40, 40, RGB(0, 160, 0)).c_str(), nullptr));
+    // Three bands: hidden red (alpha 0), black at half alpha, opaque blue.
+    qytest::TestImage logo(90, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 90; ++x)
+            logo.At(x, y) = x < 30 ? 0x00FF0000u : x < 60 ? 0x80000000u : 0xFF0000FFu;
+    const std::wstring path = folder.File(L"logo.png");
+    ASSERT_TRUE(logo.SavePng(path));
+    const RECT box = {3000, 3000, 3000 + 90 * 40, 3000 + 30 * 40};
+    ASSERT_TRUE(layout.AddImageItem(path.c_str(), &box));
+    struct Case {
+        const char* what;
+        int size;
+        bool print;
+    } cases[] = {{"screen", 600, false}, {"print at 300 dpi", 1417, true}, {"print past the canvas", 3700, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestCanvas target(c.size, c.size, RGB(255, 0, 255));
+        if (c.print)
+            ASSERT_TRUE(layout.DrawAtSize(target.Dc(), c.size, c.size, TRUE));
+        else
+            ASSERT_TRUE(layout.Draw(target.Dc(), {0, 0, c.size, c.size}, FALSE, TRUE));
+        auto at = [&](int units) { return target.Pixel(units * c.size / 12000, 3600 * c.size / 12000); };
+        EXPECT_TRUE(CloseTo(at(3600), RGB(0, 160, 0), 2)) << std::hex << at(3600);
+        EXPECT_TRUE(CloseTo(at(4800), RGB(0, 80, 0), 6)) << std::hex << at(4800);
+        EXPECT_TRUE(CloseTo(at(6000), RGB(0, 0, 255), 2)) << std::hex << at(6000);
+        EXPECT_EQ(target.Pixel(c.size / 2, c.size - 2), RGB(0, 160, 0)) << "the label below the logo";
+    }
 }

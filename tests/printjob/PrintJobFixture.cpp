@@ -91,22 +91,18 @@ void PrintJobTest::SelectSlot(int slot)
 
 int PrintJobTest::PageCount() const
 {
-    if (!qytest::FileExists(PdfPath()))
-        return 0;
-    qytest::TempFolder pages;
-    std::vector<std::wstring> pngs;
-    return qytest::PdfToPng(PdfPath(), 20, pages.File(L"p"), &pngs) ? int(pngs.size()) : 0;
+    return qytest::FileExists(PdfPath()) ? qytest::PdfPageCount(PdfPath()) : 0;
 }
 
-MmRect PrintJobTest::LabelOnPage(int page) const
+MmRect PrintJobTest::LabelOnPage(int page, int dpi) const
 {
     qytest::TestImage image;
-    if (!qytest::LoadPdfPage(PdfPath(), page, kReadDpi, image)) {
+    if (!qytest::LoadPdfPage(PdfPath(), page, dpi, image)) {
         ADD_FAILURE() << "page " << page << " cannot be read";
         return {};
     }
     const RECT box = image.BoundsOf(kLabelColour, 48);
-    const double mm = 25.4 / kReadDpi;
+    const double mm = 25.4 / dpi;
     return {box.left * mm, box.top * mm, box.right * mm, box.bottom * mm};
 }
 

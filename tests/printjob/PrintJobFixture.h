@@ -96,7 +96,7 @@ protected:
     // Pages of the printed PDF; 0 when there is none.
     int PageCount() const;
     // The label's extent on a page, in millimetres from the page's top-left corner.
-    MmRect LabelOnPage(int page) const;
+    MmRect LabelOnPage(int page, int dpi = kReadDpi) const;
     // Where the fixture's 120 mm disc belongs in a slot, millimetres.
     static MmRect ExpectedDisc(int slot, double dx = 0, double dy = 0);
 

@@ -129,7 +129,7 @@ TEST_F(PrintJobTest, PortThatFailsIsNeverReportedAsSuccess)
     EXPECT_EQ(UINT(MB_ICONERROR), m_host.messages.back().type);
 }
 
-TEST_F(PrintJobTest, RequestedSnapshotIsWrittenOnceAndKeptWhenAPrintFails)
+TEST_F(PrintJobTest, RequestedSnapshotIsWrittenAndAFailedPrintDeletesIt)
 {
     const std::wstring snapshot = m_folder.File(L"design.png");
     m_doc->m_bSnapshotRequested = TRUE;
@@ -147,17 +147,39 @@ TEST_F(PrintJobTest, RequestedSnapshotIsWrittenOnceAndKeptWhenAPrintFails)
     // The middle of the ring between hole and edge shows the label.
     EXPECT_TRUE(picture.IsColor(kSnapshotSize / 2, kSnapshotSize / 6, kLabelColour, 40));
 
-    // A later print that fails leaves the picture the caller was given.
-    const std::string before = qytest::ReadFileBytes(snapshot);
+    // A later print that fails takes the snapshot away: the caller must not take it for a print.
     FailingPrinter failing(L"|exit 3");
     ASSERT_FALSE(failing.Name().empty());
     m_host.printer = failing.Name();
     CapsJob job(m_doc.get(), &m_host);
     job.rasterCaps = RC_BITBLT;
     EXPECT_NE(S_OK, job.PrintToPaper());
-    EXPECT_TRUE(qytest::FileExists(snapshot));
-    EXPECT_FALSE(qytest::ReadFileBytes(snapshot).empty());
-    (void)before;
+    EXPECT_FALSE(qytest::FileExists(snapshot));
+}
+
+// A job that fails before any page was printed leaves no snapshot either, and a path that is no
+// snapshot's (not a PNG picture) is never deleted.
+TEST_F(PrintJobTest, PrintThatCannotStartLeavesNoSnapshot)
+{
+    struct Case {
+        const wchar_t* file;
+        bool deleted;
+    } cases[] = {{L"design.png", true}, {L"design.txt", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        const std::wstring path = m_folder.File(c.file);
+        qytest::WriteFileBytes(path, "left from an earlier print");
+        ASSERT_TRUE(qytest::FileExists(path));
+        m_doc->m_bSnapshotRequested = TRUE;
+        wcscpy(m_doc->m_szSnapshotPath, path.c_str());
+        HDC dc = m_printer.OpenDC();
+        ASSERT_NE(nullptr, dc);
+        CapsJob job(m_doc.get(), &m_host);
+        job.technology = DT_PLOTTER;
+        EXPECT_EQ(E_HANDLE, job.PrintLabelPages(dc, 1));
+        DeleteDC(dc);
+        EXPECT_EQ(!c.deleted, qytest::FileExists(path));
+    }
 }
 
 TEST_F(PrintJobTest, NoSnapshotWithoutARequest)

@@ -2,6 +2,11 @@
 // printer that can only copy blocks unscaled.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
+#include "support/TestPrinter.h"
+
 #include "PrintJobFixture.h"
 
 namespace printjob {
@@ -24,6 +29,34 @@ TEST_F(PrintJobTest, DiscLabelLandsInTheChosenSlotOfTheSheet)
     }
 }
 
+// The label goes to the printer at the pixels it covers there, 120 mm at the device's own
+// resolution, and still lands exactly in its slot.
+class ResolutionTest : public PrintJobTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ResolutionTest, LabelIsSentAtThePrintersOwnResolution)
+{
+    const int dpi = GetParam();
+    HDC dc = m_printer.OpenDC(DMPAPER_A4, short(dpi));
+    ASSERT_NE(nullptr, dc);
+    const int deviceDpi = GetDeviceCaps(dc, LOGPIXELSX);
+    CPaperPrintJob job(m_doc.get(), &m_host);
+    const HRESULT hr = job.PrintLabelPages(dc, 1);
+    DeleteDC(dc);
+    if (deviceDpi != dpi)
+        GTEST_SKIP() << "the driver prints at " << deviceDpi << " dpi, not " << dpi;
+    ASSERT_EQ(S_OK, hr);
+    std::vector<qytest::PdfImage> images;
+    ASSERT_TRUE(qytest::ListPdfImages(PdfPath(), &images));
+    ASSERT_EQ(1u, images.size());
+    EXPECT_EQ(MulDiv(1200, dpi, 254), images[0].width);
+    EXPECT_EQ(MulDiv(1200, dpi, 254), images[0].height);
+    EXPECT_NEAR(dpi, images[0].xPpi, 1);
+    EXPECT_NEAR(dpi, images[0].yPpi, 1);
+    ExpectNear(LabelOnPage(1, 300), ExpectedDisc(0), 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ResolutionTest, testing::Values(300, 600));
+
 struct OffsetCase {
     int orientation;
     bool stretch;         // the printer's own stretching, or block copies of the label's size
@@ -40,8 +73,14 @@ TEST_P(CalibrationTest, OffsetsMoveTheLabelOnThePage)
     CapsJob job(m_doc.get(), &m_host);
     if (!c.stretch)
         job.rasterCaps = RC_BITBLT;
-    ASSERT_EQ(S_OK, job.PrintToPaper());
-    const MmRect plain = LabelOnPage(1);
+    // The print without offsets is the same for every case of one sheet and transfer: made once.
+    static std::map<std::pair<int, bool>, MmRect> plains;
+    const auto key = std::make_pair(c.orientation, c.stretch);
+    if (!plains.count(key)) {
+        ASSERT_EQ(S_OK, job.PrintToPaper());
+        plains[key] = LabelOnPage(1);
+    }
+    const MmRect plain = plains[key];
     ExpectNear(plain, ExpectedDisc(0));
     m_doc->m_nOffsetX = c.offsetX;
     m_doc->m_nOffsetY = c.offsetY;

@@ -316,4 +316,26 @@ TEST_F(PrintViewTest, PreviewKeepsClearOfThePaneEdges)
     }
 }
 
+// The step is on the screen whole as soon as the switch returns, before any message is handled:
+// nothing of it is left to paint, its printers are listed, and the screen shows the label's
+// preview (a view that waits for its paint shows blank and an empty printer list meanwhile).
+TEST_F(PrintViewTest, TheStepIsOnTheScreenWithItsPrintersAndPreviewAtOnce)
+{
+    m_frame->SwitchToStep(2);
+    Pump(100);
+    m_frame->SwitchToStep(3);
+    ASSERT_EQ(3, m_frame->GetCurrentStep());
+    const qytest::TestImage shot = qytest::CaptureWindow(View()->m_hWnd, true);
+    HWND printers = Control(IDC_PRINT_PRINTER_LIST);
+    EXPECT_GT(SendMessageW(printers, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_FALSE(GetUpdateRect(printers, nullptr, FALSE)) << "the printer list waits for its paint";
+    EXPECT_FALSE(GetUpdateRect(View()->m_hWnd, nullptr, FALSE)) << "the view waits for its paint";
+    ASSERT_FALSE(shot.Empty());
+    const RECT preview = View()->GetPreviewRect();
+    const Centre c = CentreOf(preview);
+    const double radius = (preview.right - preview.left) / 2.0;
+    const RECT ring = {LONG(c.x + radius * 0.55), LONG(c.y - 10), LONG(c.x + radius * 0.85), LONG(c.y + 10)};
+    EXPECT_GT(shot.Coverage(ring, kLabelColour, 24), 0.5);
+}
+
 } // namespace printview

@@ -1,6 +1,8 @@
 #include "TestPrinter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <winspool.h>
 
 #include "TestProcess.h"
@@ -121,6 +123,11 @@ bool InstallDriver()
     return GetLastError() == ERROR_PRINTER_DRIVER_ALREADY_INSTALLED;
 }
 
+std::wstring PostScriptPath(const std::wstring& pdfPath)
+{
+    return pdfPath + L".ps";
+}
+
 void DeletePrinterNamed(const std::wstring& name)
 {
     HANDLE printer = nullptr;
@@ -138,13 +145,15 @@ bool TestPrinter::Install(const std::wstring& pdfPath, const std::wstring& name)
     Remove();
     if (!InstallDriver())
         return false;
-    const std::string unixPdf = ToUnixPath(pdfPath);
-    if (unixPdf.empty() || unixPdf.find('\'') != std::string::npos)
+    if (ToUnixPath(pdfPath).empty())
         return false;
     std::wstring printerName = name.empty() ? L"Quillory Test PDF " + std::to_wstring(GetCurrentProcessId()) : name;
     DeletePrinterNamed(printerName); // left over from a run that did not end
-    // Wine runs a "|command" port through the shell with the job on its standard input.
-    const std::wstring port = L"|ps2pdf - '" + FromUtf8(unixPdf) + L"'";
+    // A port that names a file gets the job when EndDoc returns; a "|ps2pdf" pipe port would
+    // cost Wine's spooler over a second a job more.
+    const std::wstring port = PostScriptPath(pdfPath);
+    DeleteFileW(port.c_str());
+    DeleteFileW(pdfPath.c_str());
     PRINTER_INFO_2W info = {};
     info.pPrinterName = &printerName[0];
     info.pPortName = const_cast<wchar_t*>(port.c_str());
@@ -159,6 +168,21 @@ bool TestPrinter::Install(const std::wstring& pdfPath, const std::wstring& name)
     m_name = printerName;
     m_pdf = pdfPath;
     return true;
+}
+
+std::wstring TestPrinter::PdfPath() const
+{
+    if (m_pdf.empty())
+        return m_pdf;
+    const std::wstring ps = PostScriptPath(m_pdf);
+    WIN32_FILE_ATTRIBUTE_DATA psData = {}, pdfData = {};
+    if (GetFileAttributesExW(ps.c_str(), GetFileExInfoStandard, &psData) &&
+        (!GetFileAttributesExW(m_pdf.c_str(), GetFileExInfoStandard, &pdfData) ||
+         CompareFileTime(&psData.ftLastWriteTime, &pdfData.ftLastWriteTime) >= 0)) {
+        DeleteFileW(m_pdf.c_str());
+        RunUnixCommand({"ps2pdf", ToUnixPath(ps), ToUnixPath(m_pdf)});
+    }
+    return m_pdf;
 }
 
 bool TestPrinter::MakeDefault()
@@ -206,13 +230,15 @@ HDC TestPrinter::OpenDC(short paperSize, short dpi) const
             mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
             mode->dmPaperSize = paperSize;
             mode->dmOrientation = DMORIENT_PORTRAIT;
+            DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(m_name.c_str()), mode, mode,
+                                DM_IN_BUFFER | DM_OUT_BUFFER);
+            // For this context alone: the driver keeps what DocumentProperties is given as the
+            // printer's settings for the rest of the process.
             if (dpi > 0) {
                 mode->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
                 mode->dmPrintQuality = dpi;
                 mode->dmYResolution = dpi;
             }
-            DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(m_name.c_str()), mode, mode,
-                                DM_IN_BUFFER | DM_OUT_BUFFER);
             dc = CreateDCW(L"WINSPOOL", m_name.c_str(), nullptr, mode);
         }
     }
@@ -252,13 +278,57 @@ bool PdfToPng(const std::wstring& pdfPath, int dpi, const std::wstring& outPrefi
     return !pages.empty();
 }
 
+bool ListPdfImages(const std::wstring& pdfPath, std::vector<PdfImage>* images)
+{
+    const std::string pdf = ToUnixPath(pdfPath);
+    std::string listing;
+    if (pdf.empty() || RunUnixCommand({"pdfimages", "-list", pdf}, &listing) != 0)
+        return false;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    images->clear();
+    size_t start = listing.find("\n---");
+    start = start == std::string::npos ? std::string::npos : listing.find('\n', start + 1);
+    while (start != std::string::npos && start + 1 < listing.size()) {
+        const size_t end = listing.find('\n', start + 1);
+        const std::string line = listing.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        PdfImage image;
+        char type[32] = {};
+        int num = 0;
+        char color[32] = {}, enc[32] = {}, interp[32] = {};
+        int comp = 0, bpc = 0, object = 0, id = 0;
+        if (sscanf(line.c_str(), "%d %d %31s %d %d %31s %d %d %31s %31s %d %d %d %d", &image.page, &num, type,
+                   &image.width, &image.height, color, &comp, &bpc, enc, interp, &object, &id, &image.xPpi,
+                   &image.yPpi) == 14)
+            images->push_back(image);
+        start = end;
+    }
+    return true;
+}
+
+int PdfPageCount(const std::wstring& pdfPath)
+{
+    const std::string pdf = ToUnixPath(pdfPath);
+    std::string info;
+    if (pdf.empty() || RunUnixCommand({"pdfinfo", pdf}, &info) != 0)
+        return 0;
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : atoi(info.c_str() + at + 6);
+}
+
 bool LoadPdfPage(const std::wstring& pdfPath, int page, int dpi, TestImage& image)
 {
+    // Only the page asked for is rendered: the others cost as much each.
+    const std::string pdf = ToUnixPath(pdfPath);
     TempFolder temp;
-    std::vector<std::wstring> pngs;
-    if (!PdfToPng(pdfPath, dpi, temp.File(L"page"), &pngs) || page < 1 || page > int(pngs.size()))
+    const std::wstring stem = temp.File(L"page");
+    const std::string prefix = ToUnixPath(stem);
+    if (pdf.empty() || prefix.empty() || page < 1)
         return false;
-    return TestImage::LoadPng(pngs[page - 1], image);
+    const std::string number = std::to_string(page);
+    if (RunUnixCommand({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l", number, "-singlefile", "-png", pdf,
+                        prefix}) != 0)
+        return false;
+    return TestImage::LoadPng(stem + L".png", image);
 }
 
 } // namespace qytest

@@ -647,6 +647,53 @@ TEST_F(TrackViewTest, ImportsPlaylistsAndTaggedMediaFiles)
     EXPECT_STREQ(L"encore", doc->m_Tracks[2].title);
 }
 
+// A long playlist goes in one pass: the empty rows first, in order and only those (a row with any
+// text stays as it is), then rows appended with their numbers; every entry once, in order.
+TEST_F(TrackViewTest, LongPlaylistFillsTheEmptyRowsThenAppendsInOrder)
+{
+    SetDocTracks(3);
+    Enter();
+    List().SetItemText(6, 4, L"00:04:33"); // a row with a length alone is no empty row
+    std::string playlist = "#EXTM3U\r\n";
+    constexpr int kEntries = 10000;
+    for (int i = 1; i <= kEntries; ++i)
+        playlist += "#EXTINF:" + std::to_string(60 + i % 600) + ",Artist " + std::to_string(i) + "\r\nC:\\Music\\Track " +
+                    std::to_string(i) + ".mp3\r\n";
+    const std::wstring path = WriteTestFile(L"long.m3u", playlist);
+    doc->ClearModified();
+    ASSERT_TRUE(view->ImportFile(path));
+    EXPECT_TRUE(doc->IsModified());
+
+    // 11 empty rows of the 15 are filled; the other 9989 entries are new rows.
+    ASSERT_EQ(15 + kEntries - 11, List().GetItemCount());
+    EXPECT_EQ(Numbers(List().GetItemCount()), Column(1));
+    const std::vector<std::wstring> titles = Column(2);
+    EXPECT_EQ(L"Song 3", titles[2]);
+    EXPECT_EQ(L"", titles[6]);
+    EXPECT_EQ(L"00:04:33", List().GetItemText(6, 4));
+    std::vector<std::wstring> imported;
+    for (size_t row = 3; row < titles.size(); ++row)
+        if (row != 6)
+            imported.push_back(titles[row]);
+    ASSERT_EQ(size_t(kEntries), imported.size());
+    for (int i = 0; i < kEntries; ++i)
+        ASSERT_EQ(L"Track " + std::to_wstring(i + 1), imported[size_t(i)]) << "entry " << i + 1;
+    EXPECT_EQ(L"Artist 10000", List().GetItemText(List().GetItemCount() - 1, 3));
+    // The view still hears from its list: a click on a row enables Remove.
+    EXPECT_FALSE(Enabled(IDC_TRACK_REMOVE));
+    ClickCell(2, 2);
+    EXPECT_TRUE(Enabled(IDC_TRACK_REMOVE));
+
+    // Tracks without any text leave their row empty for the next one, as one by one they would.
+    view->AddTracks({{L"", L"", L""}, {L"After", L"", L""}});
+    EXPECT_EQ(15 + kEntries - 11 + 1, List().GetItemCount());
+    EXPECT_EQ(L"After", List().GetItemText(List().GetItemCount() - 1, 2));
+    EXPECT_EQ(std::to_wstring(List().GetItemCount()), List().GetItemText(List().GetItemCount() - 1, 1));
+
+    Leave();
+    EXPECT_EQ(size_t(3 + 1 + kEntries + 1), doc->m_Tracks.size());
+}
+
 TEST_F(TrackViewTest, FilesThatAreNeitherPlaylistNorMediaAreReportedAndChangeNothing)
 {
     SetDocTracks(2);
