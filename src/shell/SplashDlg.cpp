@@ -224,12 +224,13 @@ void CSplashDlg::StopFadeThread()
     if (!m_pFadeThread)
         return;
     m_bStop = TRUE;
-    // The thread's window calls may need this thread's messages: wait while serving them, and
-    // never for ever.
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 3000) {
+    // Until it has ended: it draws with the window, the picture and the lock that go after this
+    // (a starved thread outlived a bounded wait on a loaded machine and drew into freed objects).
+    // Its window calls may need this thread's messages, so they are served meanwhile; each of its
+    // steps is short and it looks at the stop flag after every one.
+    for (;;) {
         const DWORD result = MsgWaitForMultipleObjects(1, &m_pFadeThread, FALSE, 50, QS_SENDMESSAGE);
-        if (result == WAIT_OBJECT_0)
+        if (result == WAIT_OBJECT_0 || result == WAIT_FAILED)
             break;
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);

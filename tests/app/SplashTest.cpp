@@ -4,6 +4,12 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
+#include <tlhelp32.h>
+
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "base/SystemHelpers.h"
@@ -35,6 +41,21 @@ protected:
     ULONG_PTR m_token = 0;
     HMODULE m_resources = nullptr;
 };
+
+std::set<DWORD> ThreadsOfThisProcess()
+{
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ids.insert(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return ids;
+}
 
 TEST_F(SplashTest, FadesInShowsThePictureCentredAndHidesItself)
 {
@@ -106,6 +127,35 @@ TEST_F(SplashTest, ClosingWhileFadingStopsTheFadeFirst)
     EXPECT_LT(GetTickCount() - start, 500u);
     EXPECT_FALSE(splash.IsFading());
     EXPECT_EQ(splash.GetSafeHwnd(), nullptr);
+}
+
+// On a loaded machine the fade thread (below normal priority) may not run for seconds: closing
+// must still wait for it, since it draws with the window's picture and lock that go next.
+TEST_F(SplashTest, ClosingWaitsForAFadeThreadThatIsNotScheduled)
+{
+    const std::set<DWORD> before = ThreadsOfThisProcess();
+    auto splash = std::make_unique<CSplashDlg>();
+    ASSERT_TRUE(splash->Create(IDD_SPLASH));
+    ASSERT_TRUE(splash->IsFading());
+    std::vector<DWORD> started;
+    for (DWORD id : ThreadsOfThisProcess())
+        if (!before.count(id))
+            started.push_back(id);
+    if (started.size() != 1)
+        GTEST_SKIP() << started.size() << " threads started with the splash; the fade thread is not known";
+    HANDLE fade = OpenThread(SYNCHRONIZE | THREAD_SUSPEND_RESUME, FALSE, started[0]);
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(SuspendThread(fade), static_cast<DWORD>(-1));
+    // Held past any bounded wait a close might give it.
+    std::thread resume([fade] {
+        Sleep(4000);
+        ResumeThread(fade);
+    });
+    splash.reset();
+    EXPECT_EQ(WaitForSingleObject(fade, 0), WAIT_OBJECT_0) << "the splash was gone before its fade thread ended";
+    resume.join();
+    WaitForSingleObject(fade, INFINITE);
+    CloseHandle(fade);
 }
 
 } // namespace
