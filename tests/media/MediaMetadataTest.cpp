@@ -202,6 +202,68 @@ TEST(MediaMetadata, BrokenFilesGiveACleanAnswer)
     EXPECT_FALSE(reader.ReadFileInfo(nullptr, &info, &result));
 }
 
+TEST(MediaMetadata, OurFormatsWithoutSoundAreRefusedWhateverTheSystemSays)
+{
+    const std::string wma = AsfFile(AsfFileProperties(2000, 128000) + AsfContentDescription(L"Cut", L"A"), 2) +
+                            std::string(4000, '\x11');
+    std::string noise(16384, '\0');
+    unsigned seed = 15;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    const std::string header = wma.substr(0, wma.find(AsfDataId()));
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        std::string bytes;
+    } cases[] = {
+        {"WMA cut at 200 bytes: the header claims more than the file holds", L"cut.wma", wma.substr(0, 200)},
+        {"ASF header without its data object", L"header.wma", header},
+        {"random bytes named .mp3", L"noise.mp3", noise},
+        {"ID3 tag without a frame after it", L"tag.mp3", Id3Texts(3, kLatin1, L"T", L"A", L"B", L"C")},
+        {"a cut WMA under another name", L"cut.bin", wma.substr(0, 200)},
+    };
+    for (const auto& c : cases) {
+        BOOL result = TRUE;
+        const MediaFileInfo info = ReadInfo(c.file, c.bytes, &result);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(0u, info.duration) << c.name;
+        EXPECT_STREQ(L"Preset title", info.title) << c.name;
+    }
+}
+
+TEST(MediaMetadata, AFrameClaimingMoreThanTheTagKeepsTheArtist)
+{
+    const std::string tag = Id3v2(3, std::string("TIT2") + Be32(0x7FFFFFFF) + std::string(2, '\0') +
+                                         TextBody(kLatin1, L"Huge Frame") +
+                                         Id3Frame(3, "TPE1", TextBody(kLatin1, L"Kept Artist")));
+    BOOL result = FALSE;
+    const MediaFileInfo info = ReadInfo(L"huge.mp3", tag + Mp3Frames(50), &result);
+    EXPECT_TRUE(result);
+    EXPECT_STREQ(L"Preset title", info.title);
+    EXPECT_STREQ(L"Kept Artist", info.author);
+    EXPECT_EQ(128000u, info.bitrate);
+}
+
+TEST(MediaMetadata, ConstantRateInfoHeaderGivesTheFramesRate)
+{
+    BOOL result = FALSE;
+    const MediaFileInfo info = ReadInfo(L"info.mp3", InfoFrame(78, 79 * 384) + Mp3Frames(78), &result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(1, info.format);
+    EXPECT_EQ(128000u, info.bitrate);
+}
+
+TEST(MediaMetadata, OnlyPlainFilesAreRead)
+{
+    CWMMetadataReader reader;
+    MediaFileInfo info;
+    BOOL truncated = FALSE;
+    for (const wchar_t* path : {L"\\\\.\\COM1", L"CON", L"C:\\music\\nul.mp3", L"\\\\?\\GLOBALROOT\\Device\\Null"})
+        EXPECT_FALSE(reader.ReadFileInfo(path, &info, &truncated)) << path;
+}
+
 TEST(MediaMetadata, OtherMediaIsMeasuredOnly)
 {
     BOOL result = FALSE;
