@@ -526,6 +526,17 @@ TEST_F(ProjectFile, TruncatedOrGarbledFilesFailWithTheOpenMessageAndLeaveAFreshJ
     cases.push_back({"mismatched tag", tags});
     cases.push_back({"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11)});
     cases.push_back({"no project", "<?xml version=\"1.0\"?><LAYOUT version=\"1.0\"/>"});
+    // An entity of 20,000 characters used 5,000 times in the title: refused before it is expanded.
+    std::string entities = good;
+    const size_t root = entities.find("<PROJECT");
+    ASSERT_NE(std::string::npos, root);
+    entities.insert(root, "<!DOCTYPE PROJECT [<!ENTITY e \"" + std::string(20000, 'x') + "\">]>");
+    const size_t title = entities.find("title=\"") + 7;
+    std::string uses;
+    for (int i = 0; i < 5000; ++i)
+        uses += "&e;";
+    entities.insert(title, uses);
+    cases.push_back({"document type with an entity", entities});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -539,7 +550,10 @@ TEST_F(ProjectFile, TruncatedOrGarbledFilesFailWithTheOpenMessageAndLeaveAFreshJ
         const std::wstring path = m_folder.File(L"bad.qyp");
         WriteFileBytes(path, c.second);
         MessageBoxWatcher watcher;
+        const DWORD start = GetTickCount();
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        // A watchdog only: the entities, were they expanded, would take minutes.
+        EXPECT_LT(GetTickCount() - start, 20000u);
         const std::vector<std::wstring> texts = watcher.Texts();
         ASSERT_EQ(1u, texts.size());
         EXPECT_EQ(message, texts[0]);

@@ -261,6 +261,77 @@ TEST_F(XmlFiles, BrokenFileDoesNotLoad)
     EXPECT_NE(S_OK, doc.Load(nullptr));
 }
 
+namespace {
+
+std::string Utf16(const std::string& ascii, bool bigEndian, bool mark)
+{
+    std::string out = mark ? (bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE")) : std::string();
+    for (char c : ascii) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+// One entity of 20,000 characters used 5,000 times: 100 million characters if it were expanded.
+std::string ExpandingDocument()
+{
+    std::string uses;
+    for (int i = 0; i < 5000; ++i)
+        uses += "&e;";
+    return "<!DOCTYPE PAPER [<!ENTITY e \"" + std::string(20000, 'x') + "\">]><PAPER name=\"" + uses + "\"/>";
+}
+
+} // namespace
+
+TEST_F(XmlFiles, DocumentTypesAreRefusedBeforeTheyAreParsed)
+{
+    const std::string laughs = "<!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;\">"
+                               "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]><PAPER name=\"&lol3;\"/>";
+    const std::string declared = "<?xml version=\"1.0\"?>\r\n<!-- a comment -->\n<?pi data?>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"entity expansion", ExpandingDocument()},
+        {"nested entities after the declaration and a comment", declared + laughs},
+        {"external entity", declared + "<!DOCTYPE PAPER SYSTEM \"file:///C:/windows/win.ini\"><PAPER name=\"x\"/>"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + laughs},
+        {"UTF-16LE with mark", Utf16(declared + laughs, false, true)},
+        {"UTF-16BE without mark", Utf16(laughs, true, false)},
+        {"UTF-16LE without mark", Utf16("  " + laughs, false, false)},
+        {"lower-case doctype", "<!doctype PAPER><PAPER name=\"x\"/>"},
+        {"entity declaration outside a DTD", "<!ENTITY e \"x\"><PAPER name=\"&e;\"/>"},
+        {"unterminated comment", "<!-- <PAPER name=\"x\"/>"},
+    };
+    for (const auto& c : refused) {
+        CXmlDocument doc;
+        const DWORD start = GetTickCount();
+        EXPECT_NE(S_OK, doc.Load(WriteSample(L"dtd.xml", c.bytes).c_str())) << c.name;
+        EXPECT_EQ(nullptr, doc.GetRootNode()) << c.name;
+        EXPECT_EQ(QY_E_XML_PARSE, doc.LoadFromMemory(c.bytes.data(), c.bytes.size())) << c.name;
+        EXPECT_EQ(QY_E_XML_PARSE, doc.LoadScrambled(WriteScrambled(L"dtd.qyt", c.bytes).c_str())) << c.name;
+        EXPECT_FALSE(IsXmlWithoutDocumentType(c.bytes.data(), c.bytes.size())) << c.name;
+        // A watchdog only: unrefused, the first case keeps the parser busy for minutes.
+        EXPECT_LT(GetTickCount() - start, 20000u) << c.name;
+    }
+
+    // What merely looks like a document type inside the document is its text.
+    const std::string accepted[] = {
+        "<!-- <!DOCTYPE x> --><PAPER name=\"x\"/>",
+        "<PAPER name=\"&lt;!DOCTYPE\"><![CDATA[<!DOCTYPE x [<!ENTITY e \"y\">]>]]></PAPER>",
+        Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><PAPER name=\"x\"/>", false, true),
+        "\r\n\t <PAPER name=\"x\"/>",
+    };
+    for (const auto& bytes : accepted) {
+        CXmlDocument doc;
+        EXPECT_EQ(S_OK, doc.Load(WriteSample(L"plain.xml", bytes).c_str())) << bytes;
+        EXPECT_TRUE(IsXmlWithoutDocumentType(bytes.data(), bytes.size())) << bytes;
+    }
+    EXPECT_FALSE(IsXmlWithoutDocumentType(std::wstring(L"<!DOCTYPE a><a/>")));
+    EXPECT_TRUE(IsXmlWithoutDocumentType(std::wstring(L" <a/>")));
+}
+
 TEST_F(XmlFiles, SaveAndLoadRoundTripWithWidePaths)
 {
     const std::wstring path = PathOf(L"\x00e9t\x00e9 \x65e5\x672c.qyp");
