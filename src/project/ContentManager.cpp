@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "project/LayoutTemplates.h"
@@ -394,7 +395,7 @@ HRESULT CContentManager::CollectJpegFiles(const wchar_t* folder, std::vector<std
 HRESULT CContentManager::CollectDownloadedPictures(const wchar_t* folder, std::vector<std::wstring>& paths)
 {
     std::wstring download;
-    if (!folder || FAILED(GetDownloadFolder(download)) || !IsSameOrBelow(folder, download))
+    if (!folder || !IsPlainFolderPath(folder) || FAILED(GetDownloadFolder(download)) || !IsSameOrBelow(folder, download))
         return E_FAIL;
     return CollectJpegFiles(FullPath(folder).c_str(), paths);
 }

@@ -2,7 +2,9 @@
 #include "project/QuilloryDoc.h"
 
 #include <cwchar>
+#include <cwctype>
 
+#include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
 #include "base/ValueWords.h"
 
@@ -23,7 +25,100 @@ void CopyInto(wchar_t* target, size_t size, const wchar_t* text)
     lstrcpynW(target, text, static_cast<int>(size));
 }
 
+// The path in one comparable form: full, long names where the folders exist, without the
+// long-path prefix ("\\?\C:\x" is "C:\x", "\\?\UNC\server\x" is "\\server\x"), no trailing separator.
+std::wstring ComparablePath(const std::wstring& path)
+{
+    std::wstring text = path;
+    for (wchar_t& c : text)
+        if (c == L'/')
+            c = L'\\';
+    if (text.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        text = L"\\\\" + text.substr(8);
+    else if (text.compare(0, 4, L"\\\\?\\") == 0)
+        text = text.substr(4);
+    wchar_t full[MAX_PATH * 4];
+    const DWORD fullChars = GetFullPathNameW(text.c_str(), MAX_PATH * 4, full, nullptr);
+    if (fullChars == 0 || fullChars >= MAX_PATH * 4)
+        return {};
+    text = full;
+    // Short names ("C:\WINDOW~1") of the part that exists become long ones; the root ("C:\",
+    // "\\server\share") is left as it is.
+    size_t rootLength = 3;
+    if (text.compare(0, 2, L"\\\\") == 0) {
+        const size_t server = text.find(L'\\', 2);
+        const size_t share = server == std::wstring::npos ? std::wstring::npos : text.find(L'\\', server + 1);
+        rootLength = share == std::wstring::npos ? text.size() : share;
+    }
+    size_t existing = text.size();
+    while (existing > rootLength) {
+        wchar_t longPath[MAX_PATH * 4];
+        const std::wstring head = text.substr(0, existing);
+        const DWORD longChars = GetLongPathNameW(head.c_str(), longPath, MAX_PATH * 4);
+        if (longChars > 0 && longChars < MAX_PATH * 4) {
+            text = longPath + text.substr(existing);
+            break;
+        }
+        const size_t slash = head.find_last_of(L'\\');
+        if (slash == std::wstring::npos)
+            break;
+        existing = slash;
+    }
+    while (text.size() > 3 && text.back() == L'\\')
+        text.pop_back();
+    return text;
+}
+
+bool IsSameOrInside(const std::wstring& path, const std::wstring& folder)
+{
+    if (folder.empty() || path.size() < folder.size() || _wcsnicmp(path.c_str(), folder.c_str(), folder.size()) != 0)
+        return false;
+    return path.size() == folder.size() || path[folder.size()] == L'\\' || folder.back() == L'\\';
+}
+
+std::wstring ProgramFolder()
+{
+    wchar_t module[MAX_PATH * 4] = {};
+    const DWORD chars = GetModuleFileNameW(nullptr, module, MAX_PATH * 4);
+    if (chars == 0 || chars >= MAX_PATH * 4)
+        return {};
+    std::wstring folder(module, chars);
+    const size_t slash = folder.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
+}
+
 } // namespace
+
+BOOL IsHandOverSnapshotPath(const wchar_t* path)
+{
+    if (!path || !IsPlainFilePath(path))
+        return FALSE;
+    const size_t length = wcslen(path);
+    if (length < 5 || _wcsicmp(path + length - 4, L".png") != 0)
+        return FALSE;
+    // Absolute only: a relative path would land wherever the program happens to run.
+    const auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    const std::wstring text = path;
+    const size_t root = text.compare(0, 4, L"\\\\?\\") == 0 ? 4 : 0;
+    const bool drive = text.size() > root + 2 && iswalpha(text[root]) && text[root + 1] == L':' && slash(text[root + 2]);
+    const bool share = slash(text[0]) && slash(text[1]);
+    if (!drive && !share)
+        return FALSE;
+    const std::wstring target = ComparablePath(text);
+    if (target.empty())
+        return FALSE;
+    wchar_t windows[MAX_PATH] = {};
+    const UINT windowsChars = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (windowsChars == 0 || windowsChars >= MAX_PATH)
+        return FALSE;
+    for (const std::wstring& folder : {std::wstring(windows), ProgramFolder(), GetDataFolder()}) {
+        if (folder.empty())
+            continue;
+        if (IsSameOrInside(target, ComparablePath(folder)))
+            return FALSE;
+    }
+    return TRUE;
+}
 
 std::wstring FindCallerInstallPath(const wchar_t* keyPath)
 {
@@ -77,7 +172,8 @@ BOOL CQuilloryDoc::ReadHandOverFile(const wchar_t* path)
         m_strCallerFolder = FindCallerInstallPath((std::wstring(kCallerKeyRoot) + value).c_str());
 
     ReadValue(file, L"GENERAL", L"SnapShotFilePath", value);
-    if (value[0]) {
+    // The file is written and, after a failed print, deleted: only a path fit for that is taken.
+    if (value[0] && IsHandOverSnapshotPath(value)) {
         CopyInto(m_szSnapshotPath, kDocTextChars, value);
         m_bSnapshotRequested = TRUE;
     }
