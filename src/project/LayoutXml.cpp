@@ -603,5 +603,7 @@ HRESULT CLayoutXml::ReadLayout(CXmlDocument* document, IXMLDOMNode* layoutNode, 
     }
     if (child)
         child->Release();
+    // The file's z-orders decided the stacking; the layout works with positions.
+    layout->RenumberZOrder();
     return step;
 }

@@ -430,6 +430,26 @@ TEST_F(ProjectFile, NumbersFromAFileStayInTheirRanges)
     }
 }
 
+TEST_F(ProjectFile, StyleAlignmentsOutsideTheHostsCodesAreCentred)
+{
+    const char* const style = " point_size=\"12\" bold=\"FALSE\" italic=\"FALSE\" underline=\"FALSE\" strikeout=\"FALSE\""
+                              " shadow=\"FALSE\" color=\"#000000\" face=\"F\" font_height=\"20\" alignment=\"";
+    std::string font = "<FONT>";
+    for (const char* alignment : {"18446744073709551615", "0", "2", "7"})
+        font += std::string("<TITLE") + style + alignment + "\"/>";
+    font += std::string("<CONTENT") + style + "4294967295\"/></FONT>";
+    // More than three titles would refuse the file: the fourth goes to the artist.
+    font.replace(font.rfind("<TITLE"), 6, "<SUBTITLE");
+    CQuilloryDoc doc;
+    ASSERT_EQ(S_OK, doc.LoadProject(Write(L"align.qyp", font).c_str()));
+    ASSERT_EQ(3, doc.m_nTitleStyleCount);
+    EXPECT_EQ(kHostAlignCentre, doc.m_TitleStyles[0].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignLeft, doc.m_TitleStyles[1].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignRight, doc.m_TitleStyles[2].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignCentre, doc.m_SubtitleStyles[0].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignCentre, doc.m_ContentStyle.styles.paragraph.horizontalAlign);
+}
+
 TEST_F(ProjectFile, DatePartsFollowTheSystemTimeText)
 {
     struct Case {
