@@ -130,12 +130,12 @@ struct ImageInfo {
 
 #undef QY_ZEROED_RECORD
 
-// Boxes read from files are kept within a page of the widest label (the inlay's 15000 units) off
-// either side, and at most two such pages large: every item stays reachable, and all pixel
-// arithmetic stays far from overflow. Labels place items partly off the page, so negative edges
-// are kept.
+// Boxes read from files start within a page of the widest label (the inlay's 15000 units) off
+// either side and are at most that page large: every item stays reachable, a text's drawing
+// buffer stays the size of a page, and no pixel arithmetic comes near overflow. Labels place
+// items partly off the page, so negative edges are kept.
 constexpr int kMaxBoxOffset = 15000;
-constexpr int kMaxBoxExtent = 2 * kMaxBoxOffset;
+constexpr int kMaxBoxExtent = 15000;
 
 inline int ClampToRange(LONGLONG value, int low, int high)
 {

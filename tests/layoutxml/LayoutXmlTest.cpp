@@ -372,11 +372,11 @@ TEST_F(LayoutSection, ValuesOutsideTheirRangesAreHeldToThem)
         const char* box; // left, top, width, height
         RECT expected;
     } boxes[] = {
-        {"left=\"-2147483648\" top=\"2147483647\" width=\"4294967295\" height=\"2147483647\"", {-15000, 15000, -15000, 45000}},
+        {"left=\"-2147483648\" top=\"2147483647\" width=\"4294967295\" height=\"2147483647\"", {-15000, 15000, -15000, 30000}},
         // beyond 64 bits: no number, so 0
         {"left=\"18446744073709551615\" top=\"99999999999999999999\" width=\"-5\" height=\"-2147483648\"", {-1, 0, -1, 0}},
         {"left=\"4294967146\" top=\"1500\" width=\"9000\" height=\"1800\"", {-150, 1500, 8850, 3300}}, // as written
-        {"left=\"15000\" top=\"-15000\" width=\"30000\" height=\"30000\"", {15000, -15000, 45000, 15000}},
+        {"left=\"15000\" top=\"-15000\" width=\"30000\" height=\"30000\"", {15000, -15000, 30000, 0}},
     };
     // Scattered z-orders, the 32-bit forms of negative ones among them: the stacking they give, numbered.
     const char* const zOrders[] = {"2147483648", "7", "4294967295", "0"};
@@ -409,7 +409,7 @@ TEST_F(LayoutSection, ValuesOutsideTheirRangesAreHeldToThem)
             box = static_cast<const CImageItem*>(item)->GetBox();
         else
             box = static_cast<const CTrackListItem*>(item)->GetBox();
-        const RECT expected = source < 4 ? boxes[source].expected : RECT{-15000, 0, 15000, 1};
+        const RECT expected = source < 4 ? boxes[source].expected : RECT{-15000, 0, 0, 1};
         EXPECT_EQ(expected.left, box.left) << i;
         EXPECT_EQ(expected.top, box.top) << i;
         EXPECT_EQ(expected.right, box.right) << i;
