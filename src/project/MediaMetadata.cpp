@@ -257,7 +257,9 @@ public:
         CloseHandle(thread);
         return true;
     }
-    // Valid once Done() is signalled.
+    // Valid once Done() is signalled, or once the header was read (a close that never ends does
+    // not lose the header).
+    bool RuntimeRead() const { return InterlockedCompareExchange(const_cast<volatile LONG*>(&m_runtimeRead), 0, 0) != 0; }
     const RuntimeValues& Runtime() const { return m_runtime; }
     bool Measured(ULONGLONG* duration) const
     {
@@ -311,6 +313,7 @@ private:
                     SUCCEEDED(reader->QueryInterface(__uuidof(IWMHeaderInfo), reinterpret_cast<void**>(&header)))) {
                     ReadRuntimeAttributes(header, m_runtime);
                     header->Release();
+                    InterlockedExchange(&m_runtimeRead, 1);
                 }
                 // The reader is released only after its close was reported (or the time ran out):
                 // releasing an open reader leaves the runtime's threads working on it.
@@ -344,6 +347,7 @@ private:
     const DWORD m_deadline;
     HANDLE m_done;
     RuntimeValues m_runtime;
+    volatile LONG m_runtimeRead = 0;
     bool m_measured = false;
     ULONGLONG m_duration = 0;
 };
@@ -474,10 +478,10 @@ BOOL CWMMetadataReader::ReadFileInfo(const wchar_t* path, MediaFileInfo* info, B
             if (done || !alive || GetTickCount() - start >= kWaitLimitMs)
                 break;
         }
-        if (done) {
+        if (done || job->RuntimeRead())
             runtime = job->Runtime();
+        if (done)
             measuredOk = job->Measured(&measured);
-        }
     }
     job->Release();
     if (!alive)

@@ -26,7 +26,9 @@ class CWMMetadataReader : public IWMReaderCallback {
 public:
     // How long the system's media stack may take for one file (open, header, close and the
     // DirectShow length together); beyond it the file is read as if the system had no answer.
-    static constexpr DWORD kWaitLimitMs = 10000;
+    // Broken files can make the runtime and the filter graph wait for ever; a user importing a
+    // folder of files waits a few seconds for such a file, no more.
+    static constexpr DWORD kWaitLimitMs = 4000;
 
     CWMMetadataReader();
     CWMMetadataReader(const CWMMetadataReader&) = delete;

@@ -52,8 +52,14 @@ CWMMetadataReader* g_reenter = nullptr;
 BOOL g_reenterResult = TRUE;
 std::wstring g_reenterPath;
 
+int g_ticks = 0;
+
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_TIMER) {
+        ++g_ticks;
+        return 0;
+    }
     if (message == WM_APP) {
         ++g_dispatched;
         if (g_victim) {
@@ -354,6 +360,27 @@ TEST_F(MediaWindowTest, ReadingAgainDuringTheWaitIsRefused)
     // And afterwards the reader reads again.
     EXPECT_TRUE(reader.ReadFileInfo(g_reenterPath.c_str(), &info, &truncated));
     DeleteFileW(g_reenterPath.c_str());
+}
+
+TEST_F(MediaWindowTest, TheSystemsMediaStackIsWaitedForBoundedAndWithTheWindowAlive)
+{
+    // A WAV whose data runs far past what its header declares keeps DirectShow busy for many
+    // seconds under Wine; a broken WMA can keep the runtime from answering at all.
+    const std::wstring path = WriteTestFile(L"overlong.wav", Wav(300) + std::string(2 * 1024 * 1024, '\0'));
+    g_ticks = 0;
+    ASSERT_NE(0u, SetTimer(g_window, 1, 50, nullptr));
+    CWMMetadataReader reader;
+    MediaFileInfo info;
+    BOOL truncated = FALSE;
+    const DWORD start = GetTickCount();
+    reader.ReadFileInfo(path.c_str(), &info, &truncated);
+    const DWORD elapsed = GetTickCount() - start;
+    KillTimer(g_window, 1);
+    // A watchdog only: the limit itself is a few seconds.
+    EXPECT_LT(elapsed, 30000u);
+    // The window's timer kept running (a quarter of its ticks, for a busy machine).
+    EXPECT_GE(g_ticks, int(elapsed / 200)) << elapsed << " ms";
+    DeleteFileW(path.c_str());
 }
 
 TEST_F(MediaWindowTest, PumpedWait)
