@@ -22,6 +22,12 @@ done
 [ -n "$minutes" ] && args+=(--minutes "$minutes")
 findings=$build/fuzz-findings
 mkdir -p "$findings"
+# One run at a time per build: a run's end stops its Wine, and a build would replace the program.
+exec 9>"$build/fuzz.lock"
+if ! flock -n 9; then
+  echo "fuzz.sh: another fuzz run uses $build" >&2
+  exit 1
+fi
 
 if [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null

@@ -69,6 +69,19 @@ std::wstring ComparablePath(const std::wstring& path)
     return text;
 }
 
+constexpr LONGLONG kMaxHandOverFileBytes = 1024 * 1024;
+
+bool IsHandOverFileSizeReadable(const wchar_t* path)
+{
+    HANDLE file = OpenPlainFileForRead(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    const bool fits = GetFileSizeEx(file, &size) && size.QuadPart <= kMaxHandOverFileBytes;
+    CloseHandle(file);
+    return fits;
+}
+
 bool IsSameOrInside(const std::wstring& path, const std::wstring& folder)
 {
     if (folder.empty() || path.size() < folder.size() || _wcsnicmp(path.c_str(), folder.c_str(), folder.size()) != 0)
@@ -162,6 +175,11 @@ BOOL CQuilloryDoc::ReadHandOverFile(const wchar_t* path)
         return FALSE;
     const DWORD attributes = GetFileAttributesW(full);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    // Every key is looked up in the whole file, thousands of times for a long track list: a file
+    // far larger than any hand-over (999 full tracks stay below it) would hold the start up for
+    // minutes, so it counts as unreadable.
+    if (!IsHandOverFileSizeReadable(full))
         return FALSE;
     const std::wstring file = full;
     wchar_t value[kDocTextChars];

@@ -186,6 +186,20 @@ TEST_F(HandOverTest, ACallerWithoutInstallPathLeavesTheFolderEmpty)
     EXPECT_STREQ(L"C:\\out\\shot.png", m_doc->m_szSnapshotPath);
 }
 
+TEST_F(HandOverTest, AFileFarLargerThanAnyHandOverIsUnreadable)
+{
+    // 100,000 sections and 999 tracks to look up: read through the profile functions, a file of
+    // this kind keeps the start busy for seconds, and a few megabytes of it for minutes.
+    std::string text = "[GENERAL]\r\nTitle=Too Big\r\nTrackNumber=999\r\n";
+    for (int i = 0; text.size() <= 1024 * 1024; ++i)
+        text += "[S" + std::to_string(i) + "]\r\n";
+    const std::wstring path = WriteHandOver(text);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(m_doc->ReadHandOverFile(path.c_str()));
+    EXPECT_LT(GetTickCount() - start, 5000u); // a watchdog only
+    EXPECT_STREQ(L"", m_doc->m_szTitle);
+}
+
 TEST_F(HandOverTest, SnapshotPathsThatCouldHarmAreNotTaken)
 {
     wchar_t windows[MAX_PATH] = {};
