@@ -30,7 +30,8 @@ constexpr DWORD kGiveUpMs = 60000; // a worker still busy after this is left beh
 constexpr int kMaxWorkersLost = 3; // a parser that loses more stops being tried
 constexpr int kBatch = 20;         // inputs per turn of one parser
 constexpr size_t kRecentMutants = 64;
-constexpr unsigned kMaxSlowSaved = 20; // inputs over 2 s saved per parser
+constexpr unsigned kMaxSlowSaved = 20; // inputs over 2 s (or needing much memory) saved per parser
+constexpr SIZE_T kLargeInputBytes = 96u << 20;
 
 struct Options {
     double seconds = 60;
@@ -48,6 +49,7 @@ struct Stats {
     unsigned crashes = 0;
     unsigned hangs = 0;
     unsigned slow = 0; // inputs over 2 s
+    unsigned large = 0; // inputs that needed much memory
     unsigned lost = 0; // workers given up on
     unsigned boxes = 0;
     SIZE_T peakWorkingSet = 0;
@@ -313,6 +315,8 @@ public:
         worker->crashWhat[0] = '\0';
         const LONG boxesBefore = g_boxes;
         const LONG foreignBefore = g_foreignCrashes;
+        const SIZE_T before = WorkingSet();
+        SIZE_T during = before;
         g_worker = worker;
         const double start = Now();
         SetEvent(worker->start);
@@ -320,7 +324,8 @@ public:
         Stats& stats = run.stats;
         for (;;) {
             done = WaitForSingleObject(worker->done, 20) == WAIT_OBJECT_0;
-            stats.peakWorkingSet = std::max(stats.peakWorkingSet, WorkingSet());
+            during = std::max(during, WorkingSet());
+            stats.peakWorkingSet = std::max(stats.peakWorkingSet, during);
             if (done)
                 break;
             const double elapsed = Now() - start;
@@ -336,6 +341,10 @@ public:
         ++stats.inputs;
         stats.busyMs += elapsed;
         stats.slowestMs = std::max(stats.slowestMs, DWORD(elapsed));
+        // An input that needs far more memory than the program holds anyway.
+        if (during > before + kLargeInputBytes && ++stats.large <= kMaxSlowSaved)
+            m_findings.Save(target.name, "memory", seed, worker->bytes,
+                            std::to_string((during - before) >> 20) + " MB more while it ran");
         if (elapsed > 2000 && !hung && ++stats.slow <= kMaxSlowSaved)
             m_findings.Save(target.name, "slow", seed, worker->bytes, std::to_string(int(elapsed)) + " ms");
         stats.boxes += unsigned(g_boxes - boxesBefore);
@@ -569,6 +578,13 @@ int wmain(int argc, wchar_t** argv)
         std::stable_partition(target.seeds.begin(), target.seeds.end(),
                               [&](const FuzzSeed& seed) { return _wcsicmp(seed.extension.c_str(), extension.c_str()) == 0; });
         target.seeds.resize(1);
+        // Templates are named by their file: the replayed file's own name (without a findings
+        // prefix) stands for the seed's.
+        if (!target.seeds[0].name.empty()) {
+            const size_t slash = options.replay.find_last_of(L"\\/");
+            target.seeds[0].name = options.replay.substr(slash == std::wstring::npos ? 0 : slash + 1,
+                                                         dot - (slash == std::wstring::npos ? 0 : slash + 1));
+        }
         CFuzzer replayer(work, findings, 1);
         const double start = Now();
         for (int i = 0; i < std::max(1, options.times); ++i)
