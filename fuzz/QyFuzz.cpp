@@ -30,6 +30,7 @@ constexpr DWORD kGiveUpMs = 60000; // a worker still busy after this is left beh
 constexpr int kMaxWorkersLost = 3; // a parser that loses more stops being tried
 constexpr int kBatch = 20;         // inputs per turn of one parser
 constexpr size_t kRecentMutants = 64;
+constexpr size_t kMaxRecentMutantBytes = 256 * 1024;
 constexpr unsigned kMaxSlowSaved = 20; // inputs over 2 s (or needing much memory) saved per parser
 constexpr SIZE_T kLargeInputBytes = 96u << 20;
 
@@ -83,6 +84,8 @@ struct Worker {
 };
 
 Worker* volatile g_worker = nullptr; // the one the main thread waits for
+DWORD g_mainThread = 0;
+thread_local bool t_reaper = false; // frees what a crashed input left; may fault on it in turn
 volatile LONG g_boxes = 0;
 volatile LONG g_foreignCrashes = 0;  // crashes on threads that are not the worker's
 volatile DWORD g_foreignCode = 0;
@@ -148,10 +151,22 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception)
         context->Eip = reinterpret_cast<DWORD>(&CrashLanding);
         return EXCEPTION_CONTINUE_EXECUTION;
     }
+    if (GetCurrentThreadId() == g_mainThread) {
+        // The harness itself: nothing sensible can go on.
+        char text[128];
+        const int length = std::snprintf(text, sizeof text, "QyFuzz: the harness failed (exception 0x%08lX at %p)\n",
+                                         static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+                                         exception->ExceptionRecord->ExceptionAddress);
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, DWORD(length), &written, nullptr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
     // Another thread (the system's media stack, say): counted for the parser that runs, and the
-    // thread ends.
-    g_foreignCode = exception->ExceptionRecord->ExceptionCode;
-    InterlockedIncrement(&g_foreignCrashes);
+    // thread ends. A reaper that faults on a crashed input's leftovers is not counted again.
+    if (!t_reaper) {
+        g_foreignCode = exception->ExceptionRecord->ExceptionCode;
+        InterlockedIncrement(&g_foreignCrashes);
+    }
     context->Esp = (context->Esp - 256) & ~DWORD(15);
     context->Eip = reinterpret_cast<DWORD>(&ForeignLanding);
     return EXCEPTION_CONTINUE_EXECUTION;
@@ -236,6 +251,18 @@ DWORD WINAPI WorkerMain(void* parameter)
         state.EndInput();
         SetEvent(worker->done);
     }
+}
+
+DWORD WINAPI FreeWorkerState(void* parameter)
+{
+    t_reaper = true;
+    auto* worker = static_cast<Worker*>(parameter);
+    try {
+        delete worker->state;
+    } catch (...) {
+    }
+    worker->state = nullptr;
+    return 0;
 }
 
 Worker* StartWorker(const std::wstring& work, int number)
@@ -367,18 +394,22 @@ public:
                 std::snprintf(note, sizeof note, "exception 0x%08lX on another thread", static_cast<unsigned long>(g_foreignCode));
             m_findings.Save(target.name, "crash", seed, worker->bytes, note);
             if (worker->ended) {
-                // That thread has ended: its objects (two label canvases among them) are freed
-                // here, or every crash would add their memory to the figures.
+                // That thread has ended: its objects (two label canvases among them) are freed,
+                // or every crash would add their memory to the figures. On a thread of their
+                // own: what the crash left may fault or block, and the harness must go on.
                 WaitForSingleObject(worker->thread, 5000);
-                try {
-                    delete worker->state;
-                } catch (...) {
-                }
-                worker->state = nullptr;
                 g_worker = nullptr;
                 m_worker = nullptr;
+                if (HANDLE reaper = CreateThread(nullptr, 0, FreeWorkerState, worker, 0, nullptr)) {
+                    WaitForSingleObject(reaper, 5000);
+                    CloseHandle(reaper);
+                }
             }
         }
+        // Mutants to build on are kept small: eleven parsers' worth of large ones would make the
+        // harness's own memory the figure.
+        if (worker->bytes.size() > kMaxRecentMutantBytes)
+            return true;
         if (run.recent.size() < kRecentMutants)
             run.recent.push_back(worker->bytes);
         else
@@ -517,6 +548,7 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    g_mainThread = GetCurrentThreadId();
     SetUnhandledExceptionFilter(OnUnhandledException);
     std::set_terminate(OnTerminate);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
