@@ -4,6 +4,7 @@
 // that crashed or hung into the findings folder for a fixture.
 //   QyFuzz [--minutes N | --seconds N] [--seed N] [--out FOLDER] [--list] [--self-test] [PARSER...]
 //   QyFuzz --replay FILE [--times N] PARSER   (one saved input, unmutated, N times)
+//   QyFuzz --seeds FOLDER                     (writes the seeds, to replay or to read)
 #include <windows.h>
 #include <psapi.h>
 
@@ -43,6 +44,7 @@ struct Options {
     bool selfTest = false;
     std::wstring replay;
     int times = 1;
+    std::wstring seeds;
 };
 
 struct Stats {
@@ -446,6 +448,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options* options)
             options->replay = argv[++i];
         else if (arg == L"--times" && hasValue)
             options->times = _wtoi(argv[++i]);
+        else if (arg == L"--seeds" && hasValue)
+            options->seeds = argv[++i];
         else if (!arg.empty() && arg[0] != L'-')
             options->parsers.push_back(Narrow(arg));
         else
@@ -584,6 +588,23 @@ int wmain(int argc, wchar_t** argv)
     if (options.list) {
         for (const FuzzTarget& target : targets)
             std::printf("  %-10s %2zu seeds  %s\n", target.name, target.seeds.size(), target.what);
+        return 0;
+    }
+    if (!options.seeds.empty()) {
+        // A folder per parser; templates keep their own names, the others are numbered.
+        CreateDirectoryW(options.seeds.c_str(), nullptr);
+        for (const FuzzTarget& target : targets) {
+            const std::wstring folder = options.seeds + L"\\" + Widen(target.name);
+            CreateDirectoryW(folder.c_str(), nullptr);
+            for (size_t i = 0; i < target.seeds.size(); ++i) {
+                const FuzzSeed& seed = target.seeds[i];
+                std::wstring name = seed.name.empty() ? std::to_wstring(i + 1) : seed.name;
+                if (name.size() < seed.extension.size() ||
+                    _wcsicmp(name.c_str() + name.size() - seed.extension.size(), seed.extension.c_str()) != 0)
+                    name += seed.extension;
+                WriteWholeFileBytes(folder + L"\\" + name, seed.bytes);
+            }
+        }
         return 0;
     }
     std::vector<TargetRun> runs;
