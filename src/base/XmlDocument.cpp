@@ -134,6 +134,9 @@ HRESULT ReadStreamBytes(IStream* stream, std::string& bytes)
     return S_OK;
 }
 
+// Digits after "1." of an XML version we pass to the parser.
+constexpr size_t kMaxXmlVersionDigits = 8;
+
 // The code units of an XML text whose encoding the prolog scan recognises: 1, 2 or 4 bytes wide,
 // either byte order. Characters above 0x7F are never markup and are read as such.
 class CXmlUnits {
@@ -178,6 +181,13 @@ public:
                 return false;
         return true;
     }
+    bool IsBlankAt(size_t index) const
+    {
+        if (index >= Count())
+            return false;
+        const unsigned long c = At(index);
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
     // Index of the first unit after text, searched from index; npos when it never comes.
     size_t After(size_t index, const char* text) const
     {
@@ -195,15 +205,46 @@ private:
     bool m_bigEndian = false;
 };
 
+// The XML declaration from begin up to its "?>" at end: its version must be "1." and a few digits.
+// Wine's parser overflows a buffer on a version of 44 characters or more (and its return address
+// then reads "0000"); no file of ours has anything but "1.0".
+bool IsXmlDeclarationSound(const CXmlUnits& units, size_t begin, size_t end)
+{
+    size_t i = begin;
+    for (; i + 7 <= end; ++i)
+        if (units.Matches(i, "version") && units.IsBlankAt(i - 1))
+            break;
+    if (i + 7 > end)
+        return false;
+    i += 7;
+    while (i < end && units.IsBlankAt(i))
+        ++i;
+    if (i >= end || units.At(i) != '=')
+        return false;
+    ++i;
+    while (i < end && units.IsBlankAt(i))
+        ++i;
+    if (i >= end || (units.At(i) != '"' && units.At(i) != '\''))
+        return false;
+    const unsigned long quote = units.At(i++);
+    if (!units.Matches(i, "1."))
+        return false;
+    i += 2;
+    size_t digits = 0;
+    for (; i < end && units.At(i) >= '0' && units.At(i) <= '9'; ++i)
+        ++digits;
+    return digits >= 1 && digits <= kMaxXmlVersionDigits && i < end && units.At(i) == quote;
+}
+
 } // namespace
 
-BOOL IsXmlWithoutDocumentType(const void* data, size_t size)
+BOOL IsXmlPrologAcceptable(const void* data, size_t size)
 {
     if (!data)
         return FALSE;
     // None of our formats has a DTD, and entities declared in one make the parser expand text
     // without bound: a document type refuses the document. The prolog may hold only blanks, the
-    // XML declaration, processing instructions and comments before the root element.
+    // XML declaration (a sound one), processing instructions and comments before the root element.
     const CXmlUnits units(static_cast<const unsigned char*>(data), size);
     const size_t count = units.Count();
     size_t i = 0;
@@ -215,7 +256,11 @@ BOOL IsXmlWithoutDocumentType(const void* data, size_t size)
         if (units.At(i) != '<')
             return FALSE;
         if (units.Matches(i, "<?")) {
+            const size_t begin = i;
             i = units.After(i + 2, "?>");
+            if (begin == 0 && units.Matches(0, "<?xml") && units.IsBlankAt(5) && i != std::string::npos &&
+                !IsXmlDeclarationSound(units, 5, i - 2))
+                return FALSE;
         } else if (units.Matches(i, "<!--")) {
             i = units.After(i + 4, "-->");
         } else if (units.Matches(i, "<!")) {
@@ -228,11 +273,11 @@ BOOL IsXmlWithoutDocumentType(const void* data, size_t size)
     }
 }
 
-BOOL IsXmlWithoutDocumentType(const std::wstring& text)
+BOOL IsXmlPrologAcceptable(const std::wstring& text)
 {
     const wchar_t bom = 0xFEFF;
     std::wstring marked = text.empty() || text[0] != bom ? std::wstring(1, bom) + text : text;
-    return IsXmlWithoutDocumentType(marked.data(), marked.size() * sizeof(wchar_t));
+    return IsXmlPrologAcceptable(marked.data(), marked.size() * sizeof(wchar_t));
 }
 
 BOOL ParseDecimal64(const wchar_t* text, LONGLONG* value)
@@ -416,7 +461,7 @@ HRESULT CXmlDocument::LoadFromMemory(const void* data, size_t size)
     HRESULT hr = PrepareLoad();
     if (hr != S_OK)
         return FAILED(hr) ? hr : E_FAIL;
-    if (!data || size == 0 || size > 0x7FFFFFFF || !IsXmlWithoutDocumentType(data, size))
+    if (!data || size == 0 || size > 0x7FFFFFFF || !IsXmlPrologAcceptable(data, size))
         return QY_E_XML_PARSE;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!memory)

@@ -167,7 +167,7 @@ BOOL CScenaraServerInfo::Query()
     std::wstring text(chars, L'\0');
     if (chars > 0)
         MultiByteToWideChar(CP_ACP, 0, reply.data(), static_cast<int>(reply.size()), &text[0], chars);
-    if (!IsXmlWithoutDocumentType(text))
+    if (!IsXmlPrologAcceptable(text))
         return FALSE;
     BSTR xml = SysAllocString(text.c_str());
     VARIANT_BOOL loaded = VARIANT_FALSE;

@@ -557,6 +557,8 @@ TEST_F(ProjectFile, TruncatedOrGarbledFilesFailWithTheOpenMessageAndLeaveAFreshJ
         uses += "&e;";
     entities.insert(title, uses);
     cases.push_back({"document type with an entity", entities});
+    // Under Wine the parser overflowed a buffer on this version.
+    cases.push_back({"a version of sixty digits", "<?xml version=\"1." + std::string(60, '0') + "\"?>" + good});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);

@@ -311,7 +311,7 @@ TEST_F(XmlFiles, DocumentTypesAreRefusedBeforeTheyAreParsed)
         EXPECT_EQ(nullptr, doc.GetRootNode()) << c.name;
         EXPECT_EQ(QY_E_XML_PARSE, doc.LoadFromMemory(c.bytes.data(), c.bytes.size())) << c.name;
         EXPECT_EQ(QY_E_XML_PARSE, doc.LoadScrambled(WriteScrambled(L"dtd.qyt", c.bytes).c_str())) << c.name;
-        EXPECT_FALSE(IsXmlWithoutDocumentType(c.bytes.data(), c.bytes.size())) << c.name;
+        EXPECT_FALSE(IsXmlPrologAcceptable(c.bytes.data(), c.bytes.size())) << c.name;
         // A watchdog only: unrefused, the first case keeps the parser busy for minutes.
         EXPECT_LT(GetTickCount() - start, 20000u) << c.name;
     }
@@ -326,10 +326,44 @@ TEST_F(XmlFiles, DocumentTypesAreRefusedBeforeTheyAreParsed)
     for (const auto& bytes : accepted) {
         CXmlDocument doc;
         EXPECT_EQ(S_OK, doc.Load(WriteSample(L"plain.xml", bytes).c_str())) << bytes;
-        EXPECT_TRUE(IsXmlWithoutDocumentType(bytes.data(), bytes.size())) << bytes;
+        EXPECT_TRUE(IsXmlPrologAcceptable(bytes.data(), bytes.size())) << bytes;
     }
-    EXPECT_FALSE(IsXmlWithoutDocumentType(std::wstring(L"<!DOCTYPE a><a/>")));
-    EXPECT_TRUE(IsXmlWithoutDocumentType(std::wstring(L" <a/>")));
+    EXPECT_FALSE(IsXmlPrologAcceptable(std::wstring(L"<!DOCTYPE a><a/>")));
+    EXPECT_TRUE(IsXmlPrologAcceptable(std::wstring(L" <a/>")));
+}
+
+TEST_F(XmlFiles, XmlVersionsBeyondAFewDigitsAreRefusedBeforeTheParserRuns)
+{
+    // Under Wine the parser overflows a buffer on a version of 44 characters or more: its return
+    // address then reads "0000". 35,000 digits kept it busy for over a minute.
+    const std::string refused[] = {
+        "<?xml version=\"1." + std::string(42, '0') + "\"?><PAPER name=\"x\"/>",
+        "<?xml version='1." + std::string(60, '0') + "'?><PAPER name=\"x\"/>",
+        "<?xml version=\"1." + std::string(35000, '0') + "\"?><PAPER name=\"x\"/>",
+        Utf16("<?xml version=\"1." + std::string(60, '0') + "\" encoding=\"UTF-16\"?><PAPER name=\"x\"/>", false, true),
+        "<?xml version=\"1.000000000\"?><PAPER name=\"x\"/>",
+        "<?xml version=\"2.0\"?><PAPER name=\"x\"/>",
+        "<?xml encoding=\"UTF-8\"?><PAPER name=\"x\"/>",
+        "<?xml version=\"1.0?><PAPER name=\"x\"/>",
+    };
+    for (const std::string& bytes : refused) {
+        CXmlDocument doc;
+        EXPECT_FALSE(IsXmlPrologAcceptable(bytes.data(), bytes.size())) << bytes.substr(0, 80);
+        EXPECT_NE(S_OK, doc.Load(WriteSample(L"version.xml", bytes).c_str())) << bytes.substr(0, 80);
+        EXPECT_EQ(QY_E_XML_PARSE, doc.LoadScrambled(WriteScrambled(L"version.qyl", bytes).c_str()));
+    }
+    const std::string accepted[] = {
+        "<?xml version=\"1.0\"?><PAPER name=\"x\"/>",
+        "<?xml version = '1.1' encoding=\"ISO-8859-1\" standalone=\"yes\"?><PAPER name=\"x\"/>",
+        "<?xml\tversion=\"1.00000000\"?><PAPER name=\"x\"/>",
+        // Not the XML declaration: the parser rejects these on its own, without the fault.
+        " <?xml version=\"1." + std::string(60, '0') + "\"?><PAPER name=\"x\"/>",
+        "<?xml-stylesheet href=\"" + std::string(5000, 'a') + "\"?><PAPER name=\"x\"/>",
+    };
+    for (const std::string& bytes : accepted)
+        EXPECT_TRUE(IsXmlPrologAcceptable(bytes.data(), bytes.size())) << bytes.substr(0, 80);
+    CXmlDocument doc;
+    EXPECT_EQ(S_OK, doc.Load(WriteSample(L"version.xml", accepted[1]).c_str()));
 }
 
 TEST_F(XmlFiles, SaveAndLoadRoundTripWithWidePaths)
