@@ -12,4 +12,8 @@ if [ -z "${DISPLAY:-}" ]; then
   trap qy_session_stop EXIT
   qy_session_start "$build"
 fi
+# What an installer records: the build number the about box shows (the version's last part).
+build_number=$(sed -n 's/^#define QY_VER_TEXT "[0-9]*\.[0-9]*\.[0-9]*\.\([0-9]*\)"$/\1/p' "$root/src/shell/Version.rc.h")
+wine reg add 'HKLM\Software\Vantorel\Quillory\2.5\BuildInfo' /v SR_No /d "${build_number:-0}" /f \
+  </dev/null >/dev/null 2>&1
 cd "$build/Quillory" && wine ./Quillory.exe "$@"

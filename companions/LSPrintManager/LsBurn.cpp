@@ -112,6 +112,8 @@ HRESULT Burn(BurnWork& work)
                 else
                     events->OnStageTwoProgress(step, drive.steps);
             }
+            if (stage == 1 && step == drive.holdAtStep)
+                HoldForEvent(drive);
             if (drive.stepDelayMs > 0)
                 Sleep(drive.stepDelayMs);
         }

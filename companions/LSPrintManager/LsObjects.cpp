@@ -110,6 +110,8 @@ public:
         LogLsCall(m_drive, flag == 0 ? L"GetMediaInfo 0" : L"GetMediaInfo 1");
         if (m_drive.mediaDelayMs > 0)
             Sleep(static_cast<DWORD>(m_drive.mediaDelayMs));
+        if (flag == 0 && m_drive.holdMediaCheck)
+            HoldForEvent(m_drive);
         if (FAILED(m_drive.mediaError))
             return m_drive.mediaError;
         LONG queries = flag == 0 ? InterlockedIncrement(&m_mediaQueries) : m_mediaQueries;

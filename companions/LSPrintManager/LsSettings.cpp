@@ -86,6 +86,9 @@ LsSimSettings LoadLsSimSettings()
         drive.burnFolder = Text(file, section, L"BurnFolder");
         drive.mediaDelayMs = static_cast<int>(Number(file, section, L"MediaDelay", 0));
         drive.callLog = Text(file, section, L"CallLog");
+        drive.holdAtStep = static_cast<int>(Number(file, section, L"HoldAtStep", -1));
+        drive.holdMediaCheck = Number(file, section, L"HoldMediaCheck", 0) != 0;
+        drive.holdEvent = Text(file, section, L"HoldEvent");
         settings.drives.push_back(drive);
     }
     return settings;
@@ -110,4 +113,13 @@ void LogLsCall(const LsSimDrive& drive, const std::wstring& text)
     DWORD done = 0;
     WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &done, nullptr);
     CloseHandle(file);
+}
+
+void HoldForEvent(const LsSimDrive& drive)
+{
+    HANDLE event = drive.holdEvent.empty() ? nullptr : OpenEventW(SYNCHRONIZE, FALSE, drive.holdEvent.c_str());
+    if (!event)
+        return;
+    WaitForSingleObject(event, 120000);
+    CloseHandle(event);
 }

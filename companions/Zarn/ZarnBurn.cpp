@@ -38,7 +38,8 @@ HRESULT ZarnBurnJob::Begin(LabelFlashInfoProc info, void* infoContext, LabelFlas
 HRESULT ZarnBurnJob::BurnRows(LONG rows)
 {
     std::vector<BYTE> row(stride);
-    // The same darkening as the program's preview: intensity 10 x level - 1000.
+    // The level is the burn's darkness, as in the program's preview: level 100 burns each pixel
+    // as dark as the label is, a lower level that share of its darkness (15 a light label).
     const int amount = std::clamp(level * 10 - 1000, -1000, 0);
     const double centre = side / 2.0;
     for (LONG n = 0; n < rows && rowsDone < side; ++n, ++rowsDone) {
@@ -59,7 +60,7 @@ HRESULT ZarnBurnJob::BurnRows(LONG rows)
                 continue;
             const BYTE* p = &row[size_t(x) * 3];
             int value = (p[2] * 299 + p[1] * 587 + p[0] * 114 + 500) / 1000;
-            value = value * (1000 + amount) / 1000;
+            value = 255 - (255 - value) * (1000 + amount) / 1000;
             grey[size_t(y) * side + x] = static_cast<BYTE>(value);
         }
     }

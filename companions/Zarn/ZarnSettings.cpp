@@ -89,10 +89,11 @@ std::vector<double> ReadSpeeds(const std::wstring& file, const wchar_t* section)
     return speeds;
 }
 
-std::wstring SettingsPath(HMODULE module)
+// The file the variable names, else the file of that name beside the library.
+std::wstring SettingsPath(HMODULE module, const wchar_t* variable, const wchar_t* fileName)
 {
     wchar_t path[MAX_PATH * 2] = {};
-    const DWORD n = GetEnvironmentVariableW(L"ZARN_SETTINGS", path, MAX_PATH * 2);
+    const DWORD n = GetEnvironmentVariableW(variable, path, MAX_PATH * 2);
     if (n > 0 && n < MAX_PATH * 2)
         return path;
     const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
@@ -101,7 +102,48 @@ std::wstring SettingsPath(HMODULE module)
     std::wstring result = path;
     const size_t slash = result.find_last_of(L"\\/");
     result.erase(slash == std::wstring::npos ? 0 : slash + 1);
-    return result + L"Zarn.ini";
+    return result + fileName;
+}
+
+bool IsFile(const std::wstring& file)
+{
+    const DWORD attributes = file.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool HasDrive(const ZarnSettings& settings, char letter)
+{
+    for (const auto& drive : settings.drives)
+        if (drive->letter == letter)
+            return true;
+    return false;
+}
+
+// The real driver lists every disc drive of the machine, LightScribe burners among them. The
+// simulated machine's other drives are those of the simulated LightScribe print manager: each
+// one these settings do not name is listed as a plain drive that burns no LabelFlash labels.
+void AddLightScribeDrives(HMODULE module, ZarnSettings& settings)
+{
+    const std::wstring file = SettingsPath(module, L"LSPRINTMANAGER_SETTINGS", L"LSPrintManager.ini");
+    if (!IsFile(file))
+        return;
+    const long count = ReadNumber(file, L"Manager", L"Drives", 0, 0, 26);
+    for (long i = 0; i < count && settings.drives.size() < kZarnMaxDrives; ++i) {
+        const std::wstring section = L"Drive" + std::to_wstring(i);
+        const std::wstring path = ReadText(file, section.c_str(), L"Path");
+        if (path.empty() || !iswalpha(path[0]) || path[0] > L'z')
+            continue;
+        const char letter = static_cast<char>(towupper(path[0]));
+        if (HasDrive(settings, letter))
+            continue;
+        auto drive = std::make_shared<ZarnDriveSettings>();
+        drive->letter = letter;
+        drive->product = ReadAnsi(file, section.c_str(), L"DisplayName", 16);
+        drive->capability = 0;
+        drive->media = 0;
+        drive->speeds = {800.0};
+        settings.drives.push_back(drive);
+    }
 }
 
 } // namespace
@@ -109,10 +151,11 @@ std::wstring SettingsPath(HMODULE module)
 ZarnSettings ReadZarnSettings(HMODULE module)
 {
     ZarnSettings settings;
-    const std::wstring file = SettingsPath(module);
-    const DWORD attributes = file.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    const std::wstring file = SettingsPath(module, L"ZARN_SETTINGS", L"Zarn.ini");
+    if (!IsFile(file)) {
+        AddLightScribeDrives(module, settings);
         return settings;
+    }
 
     const wchar_t* general = L"Zarn";
     settings.failDevice = ReadCode(file, general, L"FailDevice");
@@ -145,10 +188,7 @@ ZarnSettings ReadZarnSettings(HMODULE module)
             continue;
         auto drive = std::make_shared<ZarnDriveSettings>();
         drive->letter = static_cast<char>(towupper(letterText[0]));
-        bool duplicate = false;
-        for (const auto& other : settings.drives)
-            duplicate = duplicate || other->letter == drive->letter;
-        if (duplicate)
+        if (HasDrive(settings, drive->letter))
             continue;
         drive->vendor = ReadAnsi(file, name, L"Vendor", 8);
         drive->product = ReadAnsi(file, name, L"Product", 16);
@@ -178,5 +218,6 @@ ZarnSettings ReadZarnSettings(HMODULE module)
         drive->failAtPercent = static_cast<int>(ReadNumber(file, name, L"FailAtPercent", 100, 0, 100));
         settings.drives.push_back(drive);
     }
+    AddLightScribeDrives(module, settings);
     return settings;
 }

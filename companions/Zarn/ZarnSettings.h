@@ -6,7 +6,10 @@
 //              OuterRadius (58), Media (0 none, 1 blank, 2 labelled), Status, MediaValue,
 //              FailObject, FailInfo, FailStatus, FailMediaValue, FailAttach, FailCapability,
 //              FailSession, FailSpeeds, FailRange, FailStart, FailResult with FailAtPercent (100)
-// Fail... keys hold the result code to answer, in hexadecimal or decimal.
+// Fail... keys hold the result code to answer, in hexadecimal or decimal. The drives of the
+// simulated LightScribe print manager's settings (LSPRINTMANAGER_SETTINGS, else
+// "LSPrintManager.ini" beside the library) that these settings do not name follow as plain drives
+// (LabelFlash 0), as the real driver lists every disc drive.
 #pragma once
 #include <windows.h>
 
@@ -56,5 +59,5 @@ struct ZarnSettings {
 constexpr size_t kZarnMaxDrives = 64;
 
 // The settings of the file named by ZARN_SETTINGS, else of "Zarn.ini" beside the library. A
-// missing file gives no drives; entries that make no sense are skipped or take defaults.
+// missing file gives no drives of its own; entries that make no sense are skipped or take defaults.
 ZarnSettings ReadZarnSettings(HMODULE module);

@@ -5,10 +5,12 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,32 +72,47 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-// One pixel of a style; u, v in 0..1 across the picture, aspect = width / height.
+double Smooth(double edge0, double edge1, double x)
+{
+    const double t = std::min(1.0, std::max(0.0, (x - edge0) / (edge1 - edge0)));
+    return t * t * (3 - 2 * t);
+}
+
+// One pixel of a style; u, v in 0..1 across the picture, aspect = width / height. Every style
+// keeps its detail at the scale of a label (millimetres, not pixels), so a picture looks the same
+// at any size it is drawn for.
 Rgb Shade(const PictureRecipe& recipe, const Rgb c[3], double u, double v, double aspect, int px, int py)
 {
     double x = (u - 0.5) * aspect, y = v - 0.5;
     double r = std::sqrt(x * x + y * y) / 0.7071;
     Rgb out;
     if (recipe.style == L"radial") {
-        out = Mix(c[0], c[1], r);
-        out = Mix(out, c[2], 0.18 * (0.5 + 0.5 * std::sin(r * 70.0)));
+        // Deep water: light from above, soft caustic ripples.
+        const double depth = std::sqrt(x * x + (y + 0.35) * (y + 0.35)) / 0.95;
+        out = Mix(c[1], c[0], depth);
+        const double ripple = 1.0 - std::fabs(2.0 * Fbm(u * aspect * 5.0, v * 5.0, 11) - 1.0);
+        out = Mix(out, c[2], 0.28 * std::pow(ripple, 6.0) * (1.0 - 0.6 * depth));
     } else if (recipe.style == L"linear") {
-        double t = (u * aspect + v) / (aspect + 1.0);
-        out = Mix(c[0], c[1], t);
-        double wave = std::sin((v * 14.0 + 0.6 * std::sin(u * aspect * 9.0)) * kPi);
-        out = Mix(out, c[2], 0.22 * std::max(0.0, wave) * std::max(0.0, wave));
+        // An evening sky: colour from the top down, the sun's glow low in the middle, thin clouds.
+        out = Mix(c[0], c[1], Smooth(0.0, 1.0, v));
+        const double glow = std::exp(-((x * x) / 0.08 + (y - 0.18) * (y - 0.18) / 0.03));
+        out = Mix(out, c[2], 0.85 * glow);
+        const double cloud = Fbm(u * aspect * 2.0, v * 14.0, 23);
+        out = Mix(out, c[2], 0.30 * Smooth(0.55, 0.8, cloud) * (1.0 - v));
     } else if (recipe.style == L"marble") {
-        double turbulence = Fbm(u * aspect * 6.0, v * 6.0, 7);
-        double vein = std::fabs(std::sin((u * aspect * 3.0 + v * 2.0 + turbulence * 5.0) * kPi));
-        out = Mix(c[0], c[1], turbulence);
-        out = Mix(out, c[2], std::pow(1.0 - vein, 6.0));
+        // Leaves in soft light: clouded greens with faint veins.
+        double turbulence = Fbm(u * aspect * 3.0, v * 3.0, 7);
+        double vein = std::fabs(std::sin((u * aspect * 2.0 + v * 1.5 + turbulence * 4.0) * kPi));
+        out = Mix(c[0], c[1], Smooth(0.3, 0.75, turbulence));
+        out = Mix(out, c[2], 0.18 * std::pow(1.0 - vein, 5.0));
     } else if (recipe.style == L"dots") {
-        out = Mix(c[0], c[1], v);
-        const int period = 48;
-        double cx = (px % period) - period / 2.0, cy = (py % period) - period / 2.0;
-        double radius = period * (0.12 + 0.30 * u);
-        if (cx * cx + cy * cy < radius * radius)
-            out = Mix(out, c[2], 0.55);
+        // Graphite: a dark ground and a halftone screen that grows toward one corner.
+        out = Mix(c[0], c[1], 0.35 * v + 0.25 * u);
+        const double period = 1.0 / 60.0;
+        const double cu = std::fmod(u * aspect, period) / period - 0.5, cv = std::fmod(v, period) / period - 0.5;
+        const double radius = 0.08 + 0.32 * Smooth(0.2, 1.2, u + v);
+        if (cu * cu + cv * cv < radius * radius)
+            out = Mix(out, c[2], 0.22);
     } else if (recipe.style == L"online") {
         // The online-content tile: a white download arrow on a round badge.
         out = Mix(c[0], c[1], r);
@@ -107,14 +124,34 @@ Rgb Shade(const PictureRecipe& recipe, const Rgb c[3], double u, double v, doubl
         bool bar = y > 0.28 && y < 0.33 && std::fabs(x) < 0.26;
         if (badge && (shaft || head || bar))
             out = FromColour(recipe.colours[2]);
+    } else if (recipe.style == L"aurora") {
+        // Northern lights: curtains of light over a night sky with a few stars.
+        out = Mix(c[0], Rgb{c[0].r * 0.4, c[0].g * 0.4, c[0].b * 0.4}, v);
+        for (int band = 0; band < 2; ++band) {
+            const double centre = 0.34 + 0.16 * band + 0.07 * std::sin(u * aspect * (3.0 + band) + band * 2.0) +
+                                  0.05 * (Fbm(u * aspect * 2.0, band * 7.0, 31) - 0.5);
+            const double d = (v - centre) / (0.10 + 0.05 * band);
+            const double streak = 0.55 + 0.45 * Fbm(u * aspect * 40.0, v * 2.0, 41 + band);
+            const double light = std::exp(-d * d) * streak * (d < 0 ? 1.0 : std::exp(-2.0 * d));
+            out = Mix(out, band == 0 ? c[1] : c[2], 0.9 * light);
+        }
+        if (Hash(px / 3, py / 3, 5) > 0.9985 && v < 0.8)
+            out = Mix(out, Rgb{255, 255, 255}, 0.8);
+    } else if (recipe.style == L"paper") {
+        // Handmade paper: a warm ground, soft clouding, fibres and the odd fleck.
+        out = Mix(c[0], c[1], 0.35 * Fbm(u * aspect * 3.0, v * 3.0, 51) + 0.5 * std::max(0.0, r - 0.65));
+        const double fibre = std::fabs(std::sin((Fbm(u * aspect * 9.0, v * 9.0, 61) * 9.0) * kPi));
+        out = Mix(out, c[1], 0.22 * std::pow(1.0 - fibre, 14.0));
+        if (Hash(px / 4, py / 4, 71) > 0.9992)
+            out = Mix(out, c[2], 0.6);
     } else { // rays
         double angle = std::atan2(y, x);
-        double ray = 0.5 + 0.5 * std::cos(angle * 24.0);
-        out = Mix(c[0], c[1], ray * 0.6 + r * 0.4);
-        out = Mix(out, c[2], std::max(0.0, r - 0.55));
+        double ray = 0.5 + 0.5 * std::cos(angle * 18.0 + 2.0 * Fbm(r * 3.0, 0.5, 81));
+        out = Mix(c[0], c[1], 0.35 * ray + 0.65 * Smooth(0.0, 1.1, r));
+        out = Mix(out, c[2], 0.5 * Smooth(0.75, 1.3, r));
     }
     // Fine grain so the pictures print as a texture, not as flat banding.
-    double grain = (Hash(px, py, 99) - 0.5) * 10.0;
+    double grain = (Hash(px, py, 99) - 0.5) * 6.0;
     out.r += grain;
     out.g += grain;
     out.b += grain;
@@ -148,8 +185,8 @@ bool ParsePictureRecipe(const std::wstring& line, PictureRecipe* recipe, std::ws
         *reason = L"width and height must be 16 to 8000 pixels";
         return false;
     }
-    if (recipe->style != L"radial" && recipe->style != L"linear" && recipe->style != L"marble" && recipe->style != L"dots" &&
-        recipe->style != L"rays" && recipe->style != L"online") {
+    static const wchar_t* const kStyles[] = {L"radial", L"linear", L"marble", L"dots", L"rays", L"aurora", L"paper", L"online"};
+    if (std::none_of(std::begin(kStyles), std::end(kStyles), [&](const wchar_t* style) { return recipe->style == style; })) {
         *reason = L"unknown style \"" + recipe->style + L"\"";
         return false;
     }
@@ -169,8 +206,14 @@ bool ParsePictureRecipe(const std::wstring& line, PictureRecipe* recipe, std::ws
 
 HRESULT SavePixelsAsJpeg(const DWORD* pixels, int width, int height, int quality, const wchar_t* path)
 {
+    return SavePixels(pixels, width, height, L"image/jpeg", quality, path);
+}
+
+HRESULT SavePixels(const DWORD* pixels, int width, int height, const wchar_t* mimeType, int quality,
+                   const wchar_t* path)
+{
     CLSID encoder;
-    if (GetEncoderClsid(L"image/jpeg", &encoder) < 0)
+    if (GetEncoderClsid(mimeType, &encoder) < 0)
         return E_FAIL;
     Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppRGB,
                            reinterpret_cast<BYTE*>(const_cast<DWORD*>(pixels)));
@@ -178,7 +221,7 @@ HRESULT SavePixelsAsJpeg(const DWORD* pixels, int width, int height, int quality
         return E_OUTOFMEMORY;
     Gdiplus::EncoderParameters parameters;
     ULONG value = static_cast<ULONG>(quality);
-    parameters.Count = 1;
+    parameters.Count = wcscmp(mimeType, L"image/jpeg") == 0 ? 1 : 0;
     parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
     parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
     parameters.Parameter[0].NumberOfValues = 1;
@@ -206,18 +249,28 @@ HRESULT DrawPictureToJpeg(const PictureRecipe& recipe, const wchar_t* path)
     }
     Rgb colours[3] = {FromColour(recipe.colours[0]), FromColour(recipe.colours[1]), FromColour(recipe.colours[2])};
     double aspect = double(recipe.width) / recipe.height;
-    for (int y = 0; y < recipe.height; ++y) {
-        double v = (y + 0.5) / recipe.height;
-        DWORD* row = &pixels[static_cast<size_t>(y) * recipe.width];
-        for (int x = 0; x < recipe.width; ++x) {
-            Rgb c = Shade(recipe, colours, (x + 0.5) / recipe.width, v, aspect, x, y);
-            if (recipe.grey) {
-                double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-                c = {luma, luma, luma};
+    auto drawRows = [&](int first, int step) {
+        for (int y = first; y < recipe.height; y += step) {
+            double v = (y + 0.5) / recipe.height;
+            DWORD* row = &pixels[static_cast<size_t>(y) * recipe.width];
+            for (int x = 0; x < recipe.width; ++x) {
+                Rgb c = Shade(recipe, colours, (x + 0.5) / recipe.width, v, aspect, x, y);
+                if (recipe.grey) {
+                    double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+                    c = {luma, luma, luma};
+                }
+                row[x] = (DWORD(Clamp(c.r)) << 16) | (DWORD(Clamp(c.g)) << 8) | Clamp(c.b) | 0xFF000000u;
             }
-            row[x] = (DWORD(Clamp(c.r)) << 16) | (DWORD(Clamp(c.g)) << 8) | Clamp(c.b) | 0xFF000000u;
         }
-    }
+    };
+    // Every pixel depends on its place alone: the rows are shared out between a few threads.
+    const int threads = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(drawRows, t, threads);
+    drawRows(0, threads);
+    for (std::thread& worker : workers)
+        worker.join();
     return SavePixelsAsJpeg(pixels.data(), recipe.width, recipe.height, 88, path);
 }
 

@@ -1,14 +1,17 @@
 // Build-time generator and checker of the shipped content:
 //   QyContentGen backgrounds <pictures.tsv> <backgrounds folder>
 //       draws each listed background picture (gradients, patterns, textures) and saves it as JPEG;
-//   QyContentGen thumbnails <program folder>
-//       renders "<design>.jpg" for every listed design with the label engine;
+//   QyContentGen thumbnails <program folder> <designs/looks.tsv>
+//       renders "<design>.jpg" for every listed design with the label engine, on its background;
+//   QyContentGen renders <program folder> <designs/looks.tsv> <folder>
+//       the same at the page's full size (600 dpi) as "<design>.png", for review;
 //   QyContentGen strips <program folder>
 //       writes the background thumbnail strip of every label kind;
 //   QyContentGen check <program folder>
 //       loads every listed paper, design and background through the program's own readers and
 //       fails naming the file and the reason.
 // Every failure goes to stderr as "<file>: <reason>" and ends with exit code 1.
+#include "engine/LabelLayout.h"
 #include "project/LayoutTemplates.h"
 #include "project/PaperTemplates.h"
 #include "project/TemplateIndex.h"
@@ -63,6 +66,8 @@ std::wstring Widen(const std::string& text)
 
 const wchar_t* kKindWords[] = {L"NONE", L"BOOKLET", L"DISK", L"MINI_DISK", L"INLAY", L"WALLET_DISK", L"SPINE",
                                L"COVER_OR_INSIDE", L"LIGHTSCRIBE_DISK", L"OTHER", L"COVER", L"INSIDE"};
+// The document label kind whose page a paper label kind's backgrounds fill.
+const int kPageOfKind[] = {0, 0, 2, 3, 4, 2, 4, 0, 5, 0, 0, 1};
 
 int RunBackgrounds(const wchar_t* listPath, const std::wstring& folder)
 {
@@ -156,6 +161,10 @@ void CheckDesignsAndBackgrounds(const std::wstring& root)
                 Fail(designs + L"\\" + name + L".jpg", L"the thumbnail of the design is missing");
         }
         names.clear();
+        CLabelLayout layout;
+        layout.SetLabelKind(kPageOfKind[kind]);
+        layout.InitPageSize();
+        const SIZE page = {layout.GetPageWidth(), layout.GetPageHeight()};
         hr = layouts.ReadBackgroundNames(backgrounds.c_str(), kind, names);
         if (FAILED(hr) || names.empty())
             Fail(backgrounds + L"\\" + kKindWords[kind] + L".qyb", L"background list missing or empty (0x%08lX)",
@@ -165,8 +174,9 @@ void CheckDesignsAndBackgrounds(const std::wstring& root)
             int width = 0, height = 0;
             if (!FileExists(path))
                 Fail(path, L"listed in %ls.qyb but missing", kKindWords[kind]);
-            else if (FAILED(ReadPictureSize(path.c_str(), &width, &height)) || width < 2400 || height < 2400)
-                Fail(path, L"not a picture of print resolution (%d x %d)", width, height);
+            else if (FAILED(ReadPictureSize(path.c_str(), &width, &height)) || width < page.cx || height < page.cy)
+                Fail(path, L"smaller (%d x %d) than the %d x %d page of %ls: it would print soft", width, height,
+                     page.cx, page.cy, kKindWords[kind]);
         }
     }
 }
@@ -184,9 +194,13 @@ int wmain(int argc, wchar_t** argv)
     int result = 2;
     if (argc == 4 && wcscmp(argv[1], L"backgrounds") == 0) {
         result = RunBackgrounds(argv[2], argv[3]);
-    } else if (argc == 3 && wcscmp(argv[1], L"thumbnails") == 0) {
+    } else if (argc == 4 && wcscmp(argv[1], L"thumbnails") == 0) {
         CoInitialize(nullptr);
-        result = MakeDesignThumbnails(argv[2]);
+        result = MakeDesignThumbnails(argv[2], argv[3]);
+        CoUninitialize();
+    } else if (argc == 5 && wcscmp(argv[1], L"renders") == 0) {
+        CoInitialize(nullptr);
+        result = MakeDesignRenders(argv[2], argv[3], argv[4]);
         CoUninitialize();
     } else if (argc == 3 && wcscmp(argv[1], L"strips") == 0) {
         CoInitialize(nullptr);
@@ -200,7 +214,8 @@ int wmain(int argc, wchar_t** argv)
         result = g_failures ? 1 : 0;
     } else {
         fwprintf(stderr, L"Usage: QyContentGen backgrounds <pictures.tsv> <folder>\n"
-                         L"       QyContentGen thumbnails <program folder>\n"
+                         L"       QyContentGen thumbnails <program folder> <looks.tsv>\n"
+                         L"       QyContentGen renders <program folder> <looks.tsv> <folder>\n"
                          L"       QyContentGen strips <program folder>\n"
                          L"       QyContentGen check <program folder>\n");
     }

@@ -1,104 +1,105 @@
 // Design thumbnails ("designs\<name>.jpg"), rendered by the label engine from the stored designs
-// with sample album data, so each shows the design as the program draws it.
+// with the sample album on the background each design is made for, so each shows the design as
+// the program draws it; and the same at full page size (600 dpi) for review.
 #include "Thumbnails.h"
 
 #include "ContentImages.h"
 #include "LabelRender.h"
 #include "base/SystemHelpers.h"
-#include "engine/LabelLayout.h"
-#include "engine/LayoutItem.h"
-#include "engine/TrackListItem.h"
-#include "project/LayoutTemplates.h"
-#include "project/PaperTemplates.h"
-#include "project/TemplateIndex.h"
-#include "project/TrackInfo.h"
 
 #include <cstdio>
 #include <cwchar>
 #include <set>
 #include <vector>
 
-using labelrender::kThumbSize;
+namespace {
 
-int MakeDesignThumbnails(const std::wstring& root)
+std::wstring WithBackslash(std::wstring folder)
 {
-    std::wstring designs = root + L"\\designs";
-    std::wstring papers = root + L"\\papers";
-    CLayoutTemplateManager templates;
-    CPaperTemplateManager paperManager;
-    TrackList tracks = labelrender::SampleTracks();
-    std::set<std::wstring> done;
-    int failures = 0;
-    const labelrender::ProgramStrings strings(root);
-    if (!strings.Ok()) {
-        fwprintf(stderr, L"%ls\\ENUQYRes.dll: does not load; the thumbnails need its default face\n", root.c_str());
+    if (!folder.empty() && folder.back() != L'\\')
+        folder += L'\\';
+    return folder;
+}
+
+// Draws every listed design once (by the first kind listing it) with an album of that many tracks
+// and hands its pixels on; size 0 draws the whole page at its own size. Returns the number of
+// failures.
+template <class Save>
+int RenderDesigns(const std::wstring& root, const std::wstring& looksPath, int size, int trackCount, Save save)
+{
+    const std::wstring folder = WithBackslash(root);
+    std::map<std::wstring, labelrender::DesignLook> looks;
+    std::wstring fault;
+    if (!labelrender::ReadDesignLooks(looksPath, &looks, &fault)) {
+        fwprintf(stderr, L"%ls\n", fault.c_str());
         return 1;
     }
-    HDC screen = GetDC(nullptr);
-    std::vector<DWORD> pixels(kThumbSize * kThumbSize);
+    const labelrender::ProgramStrings strings(folder);
+    if (!strings.Ok()) {
+        fwprintf(stderr, L"%lsENUQYRes.dll: does not load; the designs need its default face\n", folder.c_str());
+        return 1;
+    }
+    CLayoutTemplateManager templates;
+    CPaperTemplateManager papers;
+    TrackList tracks = labelrender::SampleTracks(trackCount);
+    std::set<std::wstring> done;
+    int failures = 0;
     for (const labelrender::ThumbnailKind& kind : labelrender::kThumbnailKinds) {
         std::vector<std::wstring> names;
-        if (FAILED(templates.ReadDesignNames(designs.c_str(), kind.paperKind, names)))
+        if (FAILED(templates.ReadDesignNames((folder + L"designs").c_str(), kind.paperKind, names)))
             continue;
-        for (const std::wstring& name : names) {
+        for (size_t index = 0; index < names.size(); ++index) {
+            const std::wstring& name = names[index];
             if (!done.insert(name).second)
                 continue;
-            std::wstring path = designs + L"\\" + name + L".jpg";
+            auto look = looks.find(name);
+            if (look == looks.end()) {
+                fwprintf(stderr, L"%ls: names no background for the design \"%ls\"\n", looksPath.c_str(), name.c_str());
+                ++failures;
+                continue;
+            }
             CLabelLayout layout;
-            layout.SetLabelKind(kind.labelKind);
-            layout.SetLayoutTemplateManager(&templates);
-            if (kind.paper) {
-                if (FAILED(paperManager.LoadPaper(kind.paper, papers.c_str(), nullptr, nullptr)))
-                    fwprintf(stderr, L"%ls\\%ls.qyt: does not load; thumbnails use the default disc\n", papers.c_str(),
-                             kind.paper);
-                layout.SetPaperTemplateManager(&paperManager);
-            }
-            HRESULT hr = templates.LoadLayout(name.c_str(), designs.c_str(), nullptr);
-            if (SUCCEEDED(hr))
-                hr = layout.LoadFromTemplate();
+            HRESULT hr = labelrender::BuildDesign(layout, templates, papers, folder, kind, name, static_cast<int>(index),
+                                                  tracks, &look->second);
             if (FAILED(hr)) {
-                fwprintf(stderr, L"%ls\\%ls.qyl: the engine cannot build the design (0x%08lX)\n", designs.c_str(),
-                         name.c_str(), static_cast<unsigned long>(hr));
+                fwprintf(stderr, L"%lsdesigns\\%ls.qyl: the engine cannot build the design on %ls (0x%08lX)\n",
+                         folder.c_str(), name.c_str(), look->second.background.c_str(), static_cast<unsigned long>(hr));
                 ++failures;
                 continue;
             }
-            labelrender::SetSampleAlbum(layout, tracks);
-
-            void* bits = nullptr;
-            HBITMAP bitmap = CreateDIB32(screen, kThumbSize, kThumbSize, &bits);
-            HDC dc = CreateCompatibleDC(screen);
-            if (!bitmap || !dc) {
-                ++failures;
-                if (bitmap)
-                    DeleteObject(bitmap);
-                if (dc)
-                    DeleteDC(dc);
-                continue;
-            }
-            HGDIOBJ old = SelectObject(dc, bitmap);
-            RECT all = {0, 0, kThumbSize, kThumbSize};
-            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            // The whole page keeps its proportions inside the square thumbnail.
-            int pw = layout.GetPageWidth(), ph = layout.GetPageHeight();
-            RECT target = all;
-            if (pw > ph) {
-                int h = MulDiv(kThumbSize, ph, pw);
-                target.top = (kThumbSize - h) / 2;
-                target.bottom = target.top + h;
-            }
-            bool drawn = pw > 0 && ph > 0 && labelrender::Draw(layout, dc, target);
-            GdiFlush();
-            if (drawn)
-                memcpy(pixels.data(), bits, pixels.size() * 4);
-            SelectObject(dc, old);
-            DeleteDC(dc);
-            DeleteObject(bitmap);
-            if (!drawn || FAILED(SavePixelsAsJpeg(pixels.data(), kThumbSize, kThumbSize, 90, path.c_str()))) {
-                fwprintf(stderr, L"%ls: the thumbnail could not be made\n", path.c_str());
+            int width = 0, height = 0;
+            const std::vector<DWORD> pixels = labelrender::DrawToPixels(layout, size, &width, &height);
+            if (pixels.empty() || FAILED(save(name, pixels.data(), width, height))) {
+                fwprintf(stderr, L"%lsdesigns\\%ls: the picture of the design could not be made\n", folder.c_str(),
+                         name.c_str());
                 ++failures;
             }
         }
     }
-    ReleaseDC(nullptr, screen);
-    return failures ? 1 : 0;
+    return failures;
+}
+
+} // namespace
+
+int MakeDesignThumbnails(const std::wstring& root, const std::wstring& looksPath)
+{
+    const std::wstring designs = WithBackslash(root) + L"designs\\";
+    return RenderDesigns(root, looksPath, labelrender::kThumbSize, 8,
+                         [&](const std::wstring& name, const DWORD* pixels, int w, int h) {
+                             return SavePixelsAsJpeg(pixels, w, h, 90, (designs + name + L".jpg").c_str());
+                         })
+               ? 1
+               : 0;
+}
+
+int MakeDesignRenders(const std::wstring& root, const std::wstring& looksPath, const std::wstring& outFolder)
+{
+    CreateDirectoryW(outFolder.c_str(), nullptr);
+    const std::wstring out = WithBackslash(outFolder);
+    return RenderDesigns(root, looksPath, 0, 20,
+                         [&](const std::wstring& name, const DWORD* pixels, int w, int h) {
+                             return SavePixels(pixels, w, h, L"image/png", 0, (out + name + L".png").c_str());
+                         })
+               ? 1
+               : 0;
 }

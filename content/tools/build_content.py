@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Checks the plain content sources and writes the index files and the error catalogue.
 
-  build_content.py SOURCE_DIR PROGRAM_DIR SCRAMBLE_LIST
+  build_content.py SOURCE_DIR PROGRAM_DIR SCRAMBLE_LIST STOCK_DIR MADE_DIR
 
-Every paper (papers/*.xml) and design (designs/*.xml) is checked against the element and
+The papers of the measured label stock (STOCK_DIR/discs.tsv and inserts.tsv) are made into
+MADE_DIR/papers/*.xml, with MADE_DIR/paper-sources.tsv (which stock rows each paper stands for)
+and MADE_DIR/left-out.tsv (the rows no label kind takes, and why). Every paper (papers/*.xml and
+the made ones) and design (designs/*.xml) is checked against the element and
 attribute rules the program's readers apply, so that a source that the program would silently
 misread (a misspelt word reads as 0) fails here. The per-kind lists (*.list) become the index
 files ("name;\\r\\n" in the ANSI code page). SCRAMBLE_LIST receives one "plain<TAB>stored" pair per
@@ -15,6 +18,8 @@ import os
 import re
 import sys
 import xml.etree.ElementTree as ET
+
+import stock_papers
 
 PAPER_KINDS = ['BOOKLET', 'DISK', 'MINI_DISK', 'INLAY', 'WALLET_DISK', 'SPINE', 'COVER_OR_INSIDE',
                'LIGHTSCRIBE_DISK', 'OTHER']
@@ -218,9 +223,71 @@ def write_if_changed(path, data):
     os.replace(tmp, path)
 
 
+def check_looks(src, pictures):
+    """designs/looks.tsv names for every listed design a shipped picture that a kind listing the
+    design offers, and a fill mode."""
+    path = os.path.join(src, 'designs', 'looks.tsv')
+    looks = {}
+    if not os.path.exists(path):
+        fail(path, 'missing: it names the background of every design')
+        return
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, start=1):
+            line = line.rstrip('\r\n')
+            if not line or line.startswith('#'):
+                continue
+            fields = line.split('\t')
+            if len(fields) != 3 or fields[2] not in ('STRETCH', 'FIT', 'CUT', 'TILE'):
+                fail(path, 'line %d: expected design, picture and fill mode (STRETCH, FIT, CUT or TILE)' % number)
+                continue
+            if fields[1] not in pictures:
+                fail(path, 'line %d: "%s" is no picture of backgrounds/pictures.tsv' % (number, fields[1]))
+            looks[fields[0]] = fields[1]
+    offered = {}
+    for kind in ALL_KINDS:
+        designs = os.path.join(src, 'designs', kind + '.list')
+        backgrounds = os.path.join(src, 'backgrounds', kind + '.list')
+        if os.path.exists(designs) and os.path.exists(backgrounds):
+            for name in read_list(designs):
+                offered.setdefault(name, set()).update(read_list(backgrounds))
+    for name, pictures_of_kinds in sorted(offered.items()):
+        if name not in looks:
+            fail(path, 'names no background for the design "%s"' % name)
+        elif looks[name] not in pictures_of_kinds:
+            fail(path, '"%s" is offered with none of the kinds that list the design "%s"' % (looks[name], name))
+    for name in sorted(set(looks) - set(offered)):
+        fail(path, '"%s" is no listed design' % name)
+
+
+def make_stock_papers(stock, made):
+    """Writes the papers of the label stock; returns {kind word: [names in index order]} and the
+    paths of the paper sources written."""
+    papers, left_out, faults = stock_papers.papers_from_stock(stock)
+    for fault in faults:
+        errors.append(fault)
+    folder = os.path.join(made, 'papers')
+    os.makedirs(folder, exist_ok=True)
+    by_kind, paths = {}, []
+    for paper in papers:
+        path = os.path.join(folder, paper.name + '.xml')
+        write_if_changed(path, stock_papers.paper_xml(paper).encode('utf-8'))
+        paths.append(path)
+        by_kind.setdefault(paper.kind, []).append(paper.name)
+    for name in os.listdir(folder):
+        if os.path.join(folder, name) not in paths:
+            os.remove(os.path.join(folder, name))
+    rows = ['paper\tkind\tplacement\tsources'] + ['%s\t%s\t%s\t%s' % (p.name, p.kind, p.placement, ','.join(p.sources))
+                                                for p in papers]
+    write_if_changed(os.path.join(made, 'paper-sources.tsv'), ('\n'.join(rows) + '\n').encode('utf-8'))
+    rows = ['id\tbrand\tpart\treason'] + ['\t'.join(r) for r in left_out]
+    write_if_changed(os.path.join(made, 'left-out.tsv'), ('\n'.join(rows) + '\n').encode('utf-8'))
+    return by_kind, paths
+
+
 def main():
-    src, out, scramble_list = sys.argv[1:4]
+    src, out, scramble_list, stock, made = sys.argv[1:6]
     pairs = []
+    made_papers, made_paths = make_stock_papers(stock, made)
     pictures = set()
     with open(os.path.join(src, 'backgrounds', 'pictures.tsv'), encoding='utf-8') as f:
         for line in f:
@@ -234,12 +301,16 @@ def main():
         os.makedirs(odir, exist_ok=True)
         sources = set()
         if check:
-            for name in sorted(os.listdir(sdir)):
-                if name.endswith('.xml'):
-                    stem = name[:-4]
-                    sources.add(stem)
-                    check(os.path.join(sdir, name))
-                    pairs.append((os.path.join(sdir, name), os.path.join(odir, stem + ext)))
+            files = [os.path.join(sdir, name) for name in sorted(os.listdir(sdir)) if name.endswith('.xml')]
+            if folder == 'papers':
+                files += made_paths
+            for path in files:
+                stem = os.path.basename(path)[:-4]
+                if stem in sources:
+                    fail(path, 'a second paper named "%s"' % stem)
+                sources.add(stem)
+                check(path)
+                pairs.append((path, os.path.join(odir, stem + ext)))
             # Drop stored templates whose source is gone, so no stale file is shipped.
             for name in os.listdir(odir):
                 for stale in (ext, '.jpg') if folder == 'designs' else (ext,):
@@ -251,6 +322,8 @@ def main():
                 fail(lpath, 'missing: every label kind needs this list')
                 continue
             names = read_list(lpath)
+            if folder == 'papers':
+                names += made_papers.get(kind, [])
             if not names:
                 fail(lpath, 'lists nothing')
             for n in names:
@@ -265,6 +338,8 @@ def main():
                 fail(lpath, 'a name is not in the ANSI code page')
                 continue
             write_if_changed(os.path.join(odir, kind + index_ext), data)
+
+    check_looks(src, pictures)
 
     # Each language library names its own catalogue; every language holds the same codes.
     catalogues = [(lang, os.path.join(src, 'errors', name)) for lang, name in CATALOGUES]

@@ -16,6 +16,7 @@ import sys
 SAMPLES = 4  # per pixel and axis
 BAR = (0x36, 0x36, 0x36)
 KEY = (0xFF, 0x00, 0xFF)
+MENU = (0xF0, 0xF0, 0xF0)  # the light ground of the system's menus
 
 
 def hexrgb(value):
@@ -203,9 +204,11 @@ def logo(width):
     return shapes + text(left, 17.5 - 3.5 * cell, cell, letters, WHITE)
 
 
-def render(width, height, scale, shapes):
-    """RGBA pixels, straight alpha; a shape of colour None cuts a hole."""
+def render(width, height, scale, shapes, origin=(0.0, 0.0)):
+    """RGBA pixels, straight alpha; a shape of colour None cuts a hole. origin: the point of the
+    shapes' coordinates at the picture's top-left corner."""
     w, h = int(round(width * scale)), int(round(height * scale))
+    ox, oy = origin
     rows = []
     n = SAMPLES * SAMPLES
     for py in range(h):
@@ -213,9 +216,9 @@ def render(width, height, scale, shapes):
         for px in range(w):
             r = g = b = a = 0
             for sy in range(SAMPLES):
-                y = (py + (sy + 0.5) / SAMPLES) / scale
+                y = (py + (sy + 0.5) / SAMPLES) / scale + oy
                 for sx in range(SAMPLES):
-                    x = (px + (sx + 0.5) / SAMPLES) / scale
+                    x = (px + (sx + 0.5) / SAMPLES) / scale + ox
                     colour = None
                     for test, c in reversed(shapes):
                         if test(x, y):
@@ -242,7 +245,8 @@ def strip(pictures):
     return rows
 
 
-def write_bmp(path, rows, alpha):
+def write_bmp(path, rows, alpha, ground=BAR):
+    """ground: the colour the 24-bit form lays its soft edges on (the dark bar, or a menu's)."""
     height, width = len(rows), len(rows[0])
     depth = 4 if alpha else 3
     stride = (width * depth + 3) & ~3
@@ -256,8 +260,8 @@ def write_bmp(path, rows, alpha):
                 line_bytes += bytes((KEY[2], KEY[1], KEY[0]))
             else:
                 t = a / 255.0
-                line_bytes += bytes(int(round(c * t + bar * (1 - t))) for c, bar in ((b, BAR[2]), (g, BAR[1]),
-                                                                                       (r, BAR[0])))
+                line_bytes += bytes(int(round(c * t + bar * (1 - t))) for c, bar in ((b, ground[2]), (g, ground[1]),
+                                                                                       (r, ground[0])))
         line_bytes += b"\0" * (stride - len(line_bytes))
         data += line_bytes
     header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
@@ -278,6 +282,16 @@ def text_tile(scale):
 
 
 TOOLS = [tool_new, tool_open, tool_save, tool_save_as, tool_options, tool_help, tool_upgrade, tool_wizard]
+# The menu's 16 x 16 pictures: New, Open, Save, Save As, Options, Help, Upgrade and About.
+MENU_ICONS = [tool_new, tool_open, tool_save, tool_save_as, tool_options, tool_help, tool_upgrade,
+              lambda: disc(17.5, 17.5, 15, BLUE)]
+
+
+def menu_icon(draw, size):
+    """The tool bar's picture cut to its central square (35 x 35 of the 42 x 35 button), or the
+    about disc, at size pixels."""
+    origin = (0.0, 0.0) if draw is MENU_ICONS[-1] else (3.5, 0.0)
+    return render(35, 35, size / 35.0, draw(), origin)
 TASKS = [task_kind, task_tracks, task_layout, task_print, task_burn]
 
 
@@ -289,6 +303,9 @@ def make(out):
         about = render(180, 35, scale, logo(180))
         write_bmp(os.path.join(out, "AboutLogo%sAlpha.bmp" % suffix), about, True)
         write_bmp(os.path.join(out, "AboutLogo%s.bmp" % suffix), about, False)
+        menu = strip([menu_icon(draw, int(round(16 * scale))) for draw in MENU_ICONS])
+        write_bmp(os.path.join(out, "MenuIcons%sAlpha.bmp" % suffix), menu, True)
+        write_bmp(os.path.join(out, "MenuIcons%s.bmp" % suffix), menu, False, MENU)
         tasks = strip([render(35, 35, scale, draw()) for draw in TASKS])
         write_bmp(os.path.join(out, "TaskSteps%s.bmp" % suffix), tasks, False)
         write_bmp(os.path.join(out, "TextTile%s.bmp" % suffix), text_tile(scale), False)

@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
 """Draws the skin pictures of the program folder: the frame pieces of the skinned windows, the
 tool-bar and task-panel pictures and the list header, each in the normal size under Skin/ and
-twice the size under Skin/HighDPI/; the print step's disc printer and the steps' bottom border,
-one and a half times the size under Skin/HighDPI/. Plain Python: BMP and PNG are written by hand.
+twice the size under Skin/HighDPI/; the steps' background, the faces of the buttons that carry
+a text (the bottom bar's and the blank ones), the print step's disc printer and the steps' bottom
+border, one and a half times the size under Skin/HighDPI/. Plain Python: BMP and PNG are written
+by hand.
+
+The buttons draw their text in white from 3 pixels below their top, centred; the views draw their
+captions in white on the background. So the background is dark, and each face is dark enough for
+white text (a contrast of at least 4.5 : 1, checked below) with its picture kept below the text.
 
     make_skin.py OUTPUT_FOLDER
 """
@@ -331,6 +337,151 @@ def make_pictures(out):
         write_png(os.path.join(base, "ViewBottomBorder.PNG"), bottom_border(scale))
 
 
+def luminance(colour):
+    def channel(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in colour[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def sampled(width, height, scale, paint):
+    """A canvas of the normal size width x height at the scale; paint(x, y) gives the straight
+    RGBA colour at a point of the normal size's coordinates. 4 x 4 samples per pixel."""
+    w, h = int(round(width * scale)), int(round(height * scale))
+    c = Canvas(w, h)
+    n = 4
+    for py in range(h):
+        for px in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(n):
+                for sx in range(n):
+                    colour = paint((px + (sx + 0.5) / n) / scale, (py + (sy + 0.5) / n) / scale)
+                    a = colour[3] / 255.0
+                    acc[0] += colour[0] * a
+                    acc[1] += colour[1] * a
+                    acc[2] += colour[2] * a
+                    acc[3] += a
+            if acc[3] > 0:
+                c.set(px, py, (int(round(acc[0] / acc[3])), int(round(acc[1] / acc[3])), int(round(acc[2] / acc[3])),
+                               int(round(acc[3] / (n * n) * 255))))
+    return c
+
+
+def over(top, bottom):
+    """Straight-alpha colour top laid over bottom."""
+    ta, ba = top[3] / 255.0, bottom[3] / 255.0
+    a = ta + ba * (1 - ta)
+    if a <= 0:
+        return (0, 0, 0, 0)
+    return tuple(int(round((top[i] * ta + bottom[i] * ba * (1 - ta)) / a)) for i in range(3)) + (int(round(a * 255)),)
+
+
+def view_background(scale):
+    """550 x 480, stretched behind every step view: dark slate, lighter at the top."""
+    top, bottom = hexrgb(0x3D4249), hexrgb(0x24272C)
+
+    def paint(x, y):
+        t = y / 480.0
+        colour = mix(top, bottom, t)
+        # A faint vignette keeps the stretched picture from looking flat.
+        edge = abs(x - 275) / 275.0
+        colour = mix(colour, bottom, 0.25 * edge * edge)
+        return colour + (255,)
+    w, h = int(round(550 * scale)), int(round(480 * scale))
+    c = Canvas(w, h)
+    for py in range(h):
+        for px in range(w):
+            c.set(px, py, paint((px + 0.5) / scale, (py + 0.5) / scale))
+    return c
+
+
+# The faces of the buttons with a text: normal, hover, pressed or checked, disabled. Each state is
+# (top, bottom, border, glyph) colours.
+FACE_STATES = [
+    (hexrgb(0x2E6FAB), hexrgb(0x215A8E), hexrgb(0x163E63), (0xE8, 0xF0, 0xF8)),
+    (hexrgb(0x3575B3), hexrgb(0x2A649C), hexrgb(0x1B4A75), (0xFF, 0xFF, 0xFF)),
+    (hexrgb(0x1D4F7E), hexrgb(0x163F66), hexrgb(0x0F2C48), (0xDD, 0xE6, 0xEE)),
+    (hexrgb(0x5C6168), hexrgb(0x4C5056), hexrgb(0x3A3D42), (0x9A, 0x9E, 0xA4)),
+]
+
+
+def face_strip(width, height, scale, glyph=None):
+    """Four frames of width x height (normal size) side by side: a rounded face with a vertical
+    gradient and, below the text's place, the glyph's shapes (make_icons shapes in the frame's
+    coordinates, their colour replaced by the state's glyph colour)."""
+    radius = 4.0
+    frames = []
+    for top, bottom, border, ink in FACE_STATES:
+        # The text sits from 3 pixels down to about 16: white on the face's lightest part.
+        assert contrast((255, 255, 255), top) >= 4.5, top
+        shapes = [(test, ink) for test, _ in (glyph or [])]
+
+        def paint(x, y, top=top, bottom=bottom, border=border, shapes=shapes):
+            cx = min(x, width - x)
+            cy = min(y, height - y)
+            inside = True
+            dist = min(cx, cy)
+            if cx < radius and cy < radius:
+                d = ((radius - cx) ** 2 + (radius - cy) ** 2) ** 0.5
+                inside = d <= radius
+                dist = radius - d
+            if not inside:
+                return (0, 0, 0, 0)
+            colour = mix(top, bottom, y / height) + (255,)
+            if dist < 1.0:
+                colour = border + (255,)
+            elif y < 2.0:
+                colour = mix(colour[:3], (255, 255, 255), 0.12) + (255,)
+            for test, c in reversed(shapes):
+                if test(x, y):
+                    return over(c + (255,), colour)
+            return colour
+        frames.append(sampled(width, height, scale, paint))
+    strip = Canvas(sum(f.width for f in frames), frames[0].height)
+    x0 = 0
+    for f in frames:
+        for y in range(f.height):
+            for x in range(f.width):
+                strip.px[y][x0 + x] = f.px[y][x]
+        x0 += f.width
+    return strip
+
+
+def back_glyph():
+    return [make_icons.poly([(25, 24), (34, 19.5), (34, 28.5)], None)]
+
+
+def next_glyph():
+    return [make_icons.poly([(35, 24), (26, 19.5), (26, 28.5)], None)]
+
+
+def print_glyph():
+    m = make_icons
+    return [m.rect(25, 18.5, 35, 21, None), m.rect(22, 21, 38, 27, None), m.rect(25, 26, 35, 29.5, None)]
+
+
+def disc_glyph():
+    m = make_icons
+    return [m.ring(30, 24, 5, 1.5, None)]
+
+
+def make_faces(out):
+    """The steps' background and the faces of the buttons that carry a text."""
+    for scale, folder in ((1.0, "Skin"), (1.5, os.path.join("Skin", "HighDPI"))):
+        base = os.path.join(out, folder)
+        write_png(os.path.join(base, "View.PNG"), view_background(scale))
+        for name, glyph in (("Btn_Back.png", back_glyph()), ("Btn_Next.png", next_glyph()),
+                            ("Btn_Print.png", print_glyph()), ("Btn_Print_LS.png", disc_glyph())):
+            write_png(os.path.join(base, name), face_strip(60, 32, scale, glyph))
+        write_png(os.path.join(base, "Btn_Blank.png"), face_strip(112, 21, scale))
+
+
 def rgb(canvas):
     for row in canvas.px:
         for i, p in enumerate(row):
@@ -343,3 +494,4 @@ if __name__ == "__main__":
         sys.exit("usage: make_skin.py OUTPUT_FOLDER")
     make(sys.argv[1])
     make_pictures(sys.argv[1])
+    make_faces(sys.argv[1])

@@ -614,13 +614,27 @@ void SetMessageBoxCaption(const wchar_t* caption)
     g_messageCaption = caption ? caption : L"";
 }
 
+HWND GetModalOwner(HWND window)
+{
+    while (window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
+        window = GetParent(window);
+    if (!window || !IsWindow(window))
+        return nullptr;
+    if (!IsWindowEnabled(window)) {
+        // Owned by the disabled window, a new one would open behind the modal window on top.
+        HWND popup = GetLastActivePopup(window);
+        if (popup && popup != window && IsWindowVisible(popup) && IsWindowEnabled(popup))
+            return popup;
+    }
+    return window;
+}
+
 int MessageBoxFormat(UINT type, const wchar_t* format, std::initializer_list<MessageArg> args)
 {
     std::wstring text = FormatMessageText(format, args);
     if (text.size() > kMessageChars)
         text.resize(kMessageChars);
-    HWND owner = g_messageOwner && IsWindow(g_messageOwner) ? g_messageOwner : nullptr;
-    return MessageBoxW(owner, text.c_str(), g_messageCaption.c_str(), type);
+    return MessageBoxW(GetModalOwner(g_messageOwner), text.c_str(), g_messageCaption.c_str(), type);
 }
 
 int MessageBoxFromId(UINT type, UINT stringId, std::initializer_list<MessageArg> args)

@@ -108,6 +108,10 @@ int MessageBoxFromId(UINT type, UINT stringId, std::initializer_list<MessageArg>
 int MessageBoxFormat(UINT type, const wchar_t* format, std::initializer_list<MessageArg> args = {});
 // Owner window and caption of the helpers' message boxes (the application sets them).
 void SetMessageBoxOwner(HWND owner);
+// The owner a modal window of the program takes so that it stays in front: the top-level window
+// of the one given, or, while a modal window runs over that one (it is disabled), the window the
+// user last had active among those it owns. Null when none is given.
+HWND GetModalOwner(HWND window);
 void SetMessageBoxCaption(const wchar_t* caption);
 // Module whose string table the message boxes use (until the resource library loads: the program).
 void SetResourceModule(HMODULE module);

@@ -18,8 +18,6 @@ namespace {
 
 // Mask pixels of exactly this colour let the "transparent" picture through.
 constexpr DWORD kMaskKey = 0xFFFF00FF;
-// Mask pictures bigger than this are not snapshot masks.
-constexpr int kMaxMaskSide = 8192;
 
 class CGdiplusSession {
 public:
@@ -63,29 +61,19 @@ HRESULT GdiplusResult(Gdiplus::Status status)
 HRESULT LoadSnapshotPicture(const std::wstring& path, std::vector<DWORD>& pixels)
 {
     pixels.assign(kSnapshotSize * kSnapshotSize, 0);
-    int width = 0, height = 0;
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return E_INVALIDARG;
-    if (GetPictureFileSize(path.c_str(), &width, &height) && (width > kMaxMaskSide || height > kMaxMaskSide))
-        return E_INVALIDARG;
-    Gdiplus::Bitmap picture(path.c_str());
-    HRESULT hr = GdiplusResult(picture.GetLastStatus());
-    if (FAILED(hr))
-        return hr;
-    const int w = std::min<int>(picture.GetWidth(), kSnapshotSize);
-    const int h = std::min<int>(picture.GetHeight(), kSnapshotSize);
-    if (w <= 0 || h <= 0)
-        return E_FAIL;
-    Gdiplus::Rect rect(0, 0, w, h);
-    Gdiplus::BitmapData data = {};
-    hr = GdiplusResult(picture.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data));
-    if (FAILED(hr))
-        return hr;
+    // The folder comes from the caller's settings: read as a plain file, decoded from memory.
+    CPicture picture;
+    if (!picture.Load(path.c_str())) {
+        const PictureError error = picture.LastError();
+        return error == kPictureNotFound || error == kPicturePathRefused || error == kPictureTooLarge ? E_INVALIDARG
+                                                                                                    : E_FAIL;
+    }
+    const int w = std::min(picture.Width(), kSnapshotSize);
+    const int h = std::min(picture.Height(), kSnapshotSize);
     for (int y = 0; y < h; ++y) {
-        const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        const DWORD* row = picture.Bits() + static_cast<size_t>(y) * picture.Width();
         std::copy(row, row + w, &pixels[y * kSnapshotSize]);
     }
-    picture.UnlockBits(&data);
     return S_OK;
 }
 

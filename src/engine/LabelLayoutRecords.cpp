@@ -5,6 +5,7 @@
 #include "base/GdiHandles.h"
 #include "base/SystemHelpers.h"
 #include "engine/LayoutItem.h"
+#include "engine/PictureFailureReport.h"
 #include "engine/TextItem.h"
 #include "engine/TrackListItem.h"
 #include "project/LayoutRecords.h"
@@ -177,9 +178,7 @@ int CLabelLayout::AddImageFromTemplate(const wchar_t* path, RECT* box, int zOrde
     item->SetId(TakeNextId()); // used up even when the picture does not load
     if (!item->Load(path, FALSE)) {
         item.reset();
-        // The composed text is shown as it stands, never used as a format.
-        const std::wstring text = LoadStringFromResource(kPictureLoadFailedMessage) + L"\"" + (path ? path : L"") + L"\"";
-        MessageBoxFormat(MB_ICONERROR, L"%s", {text});
+        CPictureFailureReport::Add(path);
         return -1;
     }
     return InsertItem(item.release(), zOrder);

@@ -152,42 +152,52 @@ BOOL CImageItem::Load(const wchar_t* path, BOOL sizeFromPicture)
         m_path.clear();
         return FALSE;
     }
-    m_path = path;
+    // Whatever a file holds, a failure is FALSE here: nothing is thrown past the item.
+    try {
+        m_path = path;
+    } catch (...) {
+        m_picture.Free();
+        return FALSE;
+    }
     const int limit = MaxPicturePixels();
     if (!m_picture.Load(path, limit, limit))
         return FALSE;
     if (!sizeFromPicture)
         return TRUE;
 
-    // The box follows the file's own size, whatever resolution was kept in memory.
-    const int x0 = m_box.left;
-    const int y0 = m_box.top;
-    RECT box = {x0, y0, x0 + m_picture.SourceWidth() * m_unitsPerPixel,
-                y0 + m_picture.SourceHeight() * m_unitsPerPixel};
-    const double ratio = static_cast<double>(box.right - box.left) / (box.bottom - box.top);
-    if (box.right > kPictureBoxLimit) {
-        if (box.right - box.left > kPictureBoxLimit) {
-            box.left = 0;
-            box.right = kPictureBoxLimit;
-            box.bottom = y0 + static_cast<LONG>(std::trunc(kPictureBoxLimit / ratio));
+    // The box follows the file's own size, whatever resolution was kept in memory; in 64 bits,
+    // since the box's corner comes from a file.
+    const long long x0 = m_box.left;
+    const long long y0 = m_box.top;
+    const long long limitUnits = kPictureBoxLimit;
+    long long left = x0;
+    long long top = y0;
+    long long right = x0 + static_cast<long long>(m_picture.SourceWidth()) * m_unitsPerPixel;
+    long long bottom = y0 + static_cast<long long>(m_picture.SourceHeight()) * m_unitsPerPixel;
+    const double ratio = static_cast<double>(right - left) / static_cast<double>(bottom - top);
+    if (right > limitUnits) {
+        if (right - left > limitUnits) {
+            left = 0;
+            right = limitUnits;
+            bottom = y0 + static_cast<long long>(std::trunc(limitUnits / ratio));
         } else {
-            const LONG shift = box.right - kPictureBoxLimit;
-            box.left -= shift;
-            box.right -= shift;
+            const long long shift = right - limitUnits;
+            left -= shift;
+            right -= shift;
         }
     }
-    if (box.bottom > kPictureBoxLimit) {
-        if (box.bottom - box.top > kPictureBoxLimit) {
-            box.top = 0;
-            box.bottom = kPictureBoxLimit;
-            box.right = box.left + static_cast<LONG>(std::trunc(kPictureBoxLimit * ratio));
+    if (bottom > limitUnits) {
+        if (bottom - top > limitUnits) {
+            top = 0;
+            bottom = limitUnits;
+            right = left + static_cast<long long>(std::trunc(limitUnits * ratio));
         } else {
-            const LONG shift = box.bottom - kPictureBoxLimit;
-            box.top -= shift;
-            box.bottom -= shift;
+            const long long shift = bottom - limitUnits;
+            top -= shift;
+            bottom -= shift;
         }
     }
-    m_box = box;
+    m_box = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
     return TRUE;
 }
 

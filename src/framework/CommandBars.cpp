@@ -4,6 +4,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CToolBar, CWnd)
@@ -99,6 +100,57 @@ std::vector<HICON> IconsFromStrip(HBITMAP strip, int count, SIZE size)
     return icons;
 }
 
+namespace {
+
+// An icon's picture as a 32-bit bitmap with premultiplied alpha, as menus draw their items' bitmaps.
+HBITMAP MenuBitmapFromIcon(HICON icon, SIZE size)
+{
+    ICONINFO ii = {};
+    if (!GetIconInfo(icon, &ii))
+        return nullptr;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP result = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (result && ii.hbmColor &&
+        GetDIBits(screen, ii.hbmColor, 0, static_cast<UINT>(size.cy), bits, &bi, DIB_RGB_COLORS) == size.cy) {
+        auto* pixels = static_cast<DWORD*>(bits);
+        for (size_t i = 0; i < static_cast<size_t>(size.cx) * size.cy; ++i) {
+            const DWORD p = pixels[i];
+            const DWORD a = p >> 24;
+            auto channel = [&](int shift) { return ((p >> shift) & 0xFF) * a / 255; };
+            pixels[i] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        }
+    } else if (result) {
+        DeleteObject(result);
+        result = nullptr;
+    }
+    ReleaseDC(nullptr, screen);
+    if (ii.hbmColor)
+        DeleteObject(ii.hbmColor);
+    if (ii.hbmMask)
+        DeleteObject(ii.hbmMask);
+    return result;
+}
+
+} // namespace
+
+std::vector<HICON> IconsFromResourceStrip(UINT bitmapId, int count, SIZE size)
+{
+    HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!strip)
+        return {};
+    std::vector<HICON> icons = IconsFromStrip(strip, count, size);
+    DeleteObject(strip);
+    return icons;
+}
+
 BOOL IsAlphaIconsSupported()
 {
     using VersionProc = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
@@ -126,12 +178,7 @@ void CToolBar::SetIconSize(SIZE size)
 
 BOOL CToolBar::SetIcons(UINT bitmapId, const UINT* ids, int count, SIZE size)
 {
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!strip)
-        return FALSE;
-    const std::vector<HICON> icons = IconsFromStrip(strip, count, size);
-    DeleteObject(strip);
+    const std::vector<HICON> icons = IconsFromResourceStrip(bitmapId, count, size);
     for (size_t i = 0; i < icons.size(); ++i) {
         for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it)
             if (it->id == ids[i]) {
@@ -399,6 +446,76 @@ BOOL CCommandBars::Create(CWnd* site)
     return site && site->m_hWnd;
 }
 
+CCommandBars::~CCommandBars()
+{
+    // The menus go with their windows; the pictures they showed after them.
+    for (auto& entry : m_menuIcons)
+        DeleteObject(entry.second);
+}
+
+HMENU CCommandBars::GetMenu() const
+{
+    if (m_menuBar)
+        return m_menuBar->GetMenuBarMenu();
+    return m_pSite && m_pSite->m_hWnd ? ::GetMenu(m_pSite->m_hWnd) : nullptr;
+}
+
+BOOL CCommandBars::SetMenuIcons(UINT bitmapId, const UINT* ids, int count, SIZE size)
+{
+    const std::vector<HICON> icons = IconsFromResourceStrip(bitmapId, count, size);
+    std::vector<HBITMAP> replaced;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        HBITMAP picture = MenuBitmapFromIcon(icons[i], size);
+        DestroyIcon(icons[i]);
+        if (!picture)
+            continue;
+        auto entry = std::find_if(m_menuIcons.begin(), m_menuIcons.end(),
+                                  [&](const std::pair<UINT, HBITMAP>& e) { return e.first == ids[i]; });
+        if (entry != m_menuIcons.end()) {
+            replaced.push_back(entry->second);
+            entry->second = picture;
+        } else {
+            m_menuIcons.push_back({ids[i], picture});
+        }
+    }
+    ApplyMenuIcons(GetMenu());
+    // Only now does no menu item show the old pictures.
+    for (HBITMAP old : replaced)
+        DeleteObject(old);
+    return !icons.empty();
+}
+
+HBITMAP CCommandBars::GetMenuIcon(UINT id) const
+{
+    for (const auto& entry : m_menuIcons)
+        if (entry.first == id)
+            return entry.second;
+    return nullptr;
+}
+
+void CCommandBars::ApplyMenuIcons(HMENU menu) const
+{
+    if (!menu)
+        return;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW item = {sizeof(item)};
+        item.fMask = MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item))
+            continue;
+        if (item.hSubMenu) {
+            ApplyMenuIcons(item.hSubMenu);
+            continue;
+        }
+        if (HBITMAP picture = GetMenuIcon(item.wID)) {
+            MENUITEMINFOW set = {sizeof(set)};
+            set.fMask = MIIM_BITMAP;
+            set.hbmpItem = picture;
+            SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &set);
+        }
+    }
+}
+
 BOOL CCommandBars::SetMenu(const wchar_t* title, UINT menuId)
 {
     if (!m_pSite)
@@ -414,9 +531,11 @@ BOOL CCommandBars::SetMenu(const wchar_t* title, UINT menuId)
             return FALSE;
         }
         m_menuBar = std::move(bar);
+        ApplyMenuIcons(menu);
         return TRUE;
     }
     HMENU old = ::GetMenu(m_pSite->m_hWnd);
+    ApplyMenuIcons(menu);
     ::SetMenu(m_pSite->m_hWnd, menu);
     if (old && old != menu)
         DestroyMenu(old);

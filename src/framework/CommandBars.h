@@ -16,6 +16,8 @@ constexpr UINT RT_TOOLBAR_RESOURCE = 241;
 // stretched when the strip's pictures have another size. A 32-bit strip keeps its alpha; in
 // others magenta (0xFF00FF) is transparent. The caller owns the icons.
 std::vector<HICON> IconsFromStrip(HBITMAP strip, int count, SIZE size);
+// The same from a bitmap of the resource library; none when it is missing.
+std::vector<HICON> IconsFromResourceStrip(UINT bitmapId, int count, SIZE size);
 // Whether icons with alpha are drawn as such (common controls of version 6 or later).
 BOOL IsAlphaIconsSupported();
 
@@ -96,12 +98,24 @@ private:
 
 class CCommandBars {
 public:
+    CCommandBars() = default;
+    ~CCommandBars();
+    CCommandBars(const CCommandBars&) = delete;
+    CCommandBars& operator=(const CCommandBars&) = delete;
     BOOL Create(CWnd* site);
     // The menu resource becomes the frame's menu bar: the window's own menu, or, for a site
     // without a caption (its frame draws its own non-client area), a bar at the top of its client
     // area whose buttons drop the menu's popups down.
     BOOL SetMenu(const wchar_t* title, UINT menuId);
     CToolBar* GetMenuBar() const { return m_menuBar.get(); }
+    // The menu of the site: its window's own, or the menu bar's.
+    HMENU GetMenu() const;
+    // Pictures shown beside the menu's items of these commands: a bitmap strip of the resource
+    // library (one per command, in order) at that size, kept for menus set later too; FALSE when
+    // the bitmap is missing.
+    BOOL SetMenuIcons(UINT bitmapId, const UINT* ids, int count, SIZE size);
+    // The picture beside a command's menu items (a 32-bit bitmap with premultiplied alpha), or null.
+    HBITMAP GetMenuIcon(UINT id) const;
     CToolBar* Add(const wchar_t* title, UINT id);
     CToolBar* GetToolBar(int index) const;
     int GetCount() const { return static_cast<int>(m_bars.size()); }
@@ -114,7 +128,10 @@ public:
     BOOL OnNotify(NMHDR* hdr, LRESULT* result);
 
 private:
+    void ApplyMenuIcons(HMENU menu) const;
+
     CWnd* m_pSite = nullptr;
+    std::vector<std::pair<UINT, HBITMAP>> m_menuIcons;
     std::wstring m_strMenuTitle;
     std::unique_ptr<CToolBar> m_menuBar;
     std::vector<std::unique_ptr<CToolBar>> m_bars;

@@ -1,5 +1,7 @@
 #include "framework/Dialog.h"
 
+#include "base/SystemHelpers.h"
+
 #include "framework/WinApp.h"
 
 #include <cerrno>
@@ -52,10 +54,11 @@ void CDialog::InitModalIndirect(const DLGTEMPLATE* tmpl, CWnd* parent)
 
 HWND CDialog::ResolveParent() const
 {
+    // A modal window opened from another one (an error shown from a dialog, a preview) is owned
+    // by the one on top, else it would open behind it.
     if (m_pParent && m_pParent->m_hWnd)
-        return m_pParent->m_hWnd;
-    HWND main = GetMainHwnd();
-    return main && ::IsWindow(main) ? main : nullptr;
+        return GetModalOwner(m_pParent->m_hWnd);
+    return GetModalOwner(GetMainHwnd());
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND wnd, UINT message, WPARAM wp, LPARAM lp)

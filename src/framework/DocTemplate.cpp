@@ -222,12 +222,15 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* path, BOOL addToM
             if (frameCreated || docCreated) {
                 failCreated();
             } else if (!doc->IsModified()) {
-                doc->SetModifiedFlag(wasModified);
-                // A file that exists but did not read may have reset the job: keeping the old path
-                // would let the next save write the fresh job over that project.
-                if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
+                // A file that exists but did not read has reset the job to a fresh, unchanged one:
+                // keeping the old path would let the next save write it over that project, and
+                // the old modified state would ask to save it. Without such a file nothing was read.
+                const DWORD attributes = GetFileAttributesW(path);
+                if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
                     doc->ClearPathName();
                     SetDefaultTitle(doc);
+                } else {
+                    doc->SetModifiedFlag(wasModified);
                 }
             } else {
                 doc->ClearPathName();

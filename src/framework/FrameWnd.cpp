@@ -241,12 +241,17 @@ bool CFrameWnd::OnInitMenuPopupMsg(WPARAM wp, LPARAM lp, LRESULT&)
         const UINT id = GetMenuItemID(popup, i);
         if (id == 0 || id == static_cast<UINT>(-1))
             continue;  // separator or pop-up
-        if (!mruDone && id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST && app && app->GetRecentFileList()) {
+        const bool recent = id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST && app && app->GetRecentFileList();
+        if (recent && !mruDone) {
             mruDone = true;
             app->GetRecentFileList()->UpdateMenu(popup, ID_FILE_MRU_FILE1);
             i = -1;  // the items changed: walk again
             continue;
         }
+        // The list has set its entries (a lone placeholder greyed); a handler that enables every
+        // recent-file command must not wake the placeholder of an empty list.
+        if (recent)
+            continue;
         CCmdUI ui;
         ui.m_nID = id;
         ui.m_nIndex = static_cast<UINT>(i);

@@ -13,6 +13,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile)
+    ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -241,6 +242,12 @@ void CWinApp::OnFilePrintSetup()
     // The dialog may replace the handles, also when it is cancelled.
     m_hDevMode = pd.hDevMode;
     m_hDevNames = pd.hDevNames;
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->IsWindow())
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT id)

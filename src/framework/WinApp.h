@@ -44,6 +44,8 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
     BOOL OnOpenRecentFile(UINT id);
+    // Closes the main window the way its close box does (saving is asked there).
+    void OnAppExit();
 
     void SetAppName(const wchar_t* name) { m_strAppName = name ? name : L""; }
     const std::wstring& GetAppName() const { return m_strAppName; }

@@ -6,13 +6,19 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <vector>
 
 // gdiplus.h needs min and max from the global namespace, which NOMINMAX takes away.
 using std::max;
 using std::min;
 #include <gdiplus.h>
 
+#include "base/FilePaths.h"
+#include "base/GdiHandles.h"
+#include "base/Scoped.h"
 #include "base/SystemHelpers.h"
+#include "imaging/BmpDecoder.h"
+#include "imaging/PictureSource.h"
 
 namespace {
 
@@ -54,24 +60,6 @@ void ReleaseGdiplus()
     LeaveCriticalSection(GdiplusLock());
 }
 
-namespace {
-
-class CGdiplusUse {
-public:
-    CGdiplusUse() : m_ok(AcquireGdiplus()) {}
-    ~CGdiplusUse()
-    {
-        if (m_ok)
-            ReleaseGdiplus();
-    }
-    BOOL Ok() const { return m_ok; }
-
-private:
-    BOOL m_ok;
-};
-
-} // namespace
-
 CPicture::~CPicture()
 {
     Free();
@@ -95,47 +83,6 @@ namespace {
 // Previews are at most this large; a page-sized print is never cached.
 constexpr int kMaxCachedSide = 1200;
 
-// Copies a GDI+ bitmap into a new top-down 32-bit DIB of w x h (scaled when the size differs).
-HBITMAP CopyGdiplusBitmap(Gdiplus::Bitmap& source, int w, int h, void** bitsOut)
-{
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIB32(nullptr, w, h, &bits);
-    if (!dib)
-        return nullptr;
-    const int sw = static_cast<int>(source.GetWidth());
-    const int sh = static_cast<int>(source.GetHeight());
-    bool ok = false;
-    if (w == sw && h == sh) {
-        Gdiplus::Rect all(0, 0, w, h);
-        Gdiplus::BitmapData data = {};
-        data.Width = w;
-        data.Height = h;
-        data.Stride = w * 4;
-        data.PixelFormat = PixelFormat32bppARGB;
-        data.Scan0 = bits;
-        ok = source.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                             PixelFormat32bppARGB, &data) == Gdiplus::Ok;
-        if (ok)
-            source.UnlockBits(&data);
-    } else {
-        Gdiplus::Bitmap target(w, h, w * 4, PixelFormat32bppARGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics graphics(&target);
-        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        ok = graphics.DrawImage(&source, Gdiplus::Rect(0, 0, w, h), 0, 0, sw, sh, Gdiplus::UnitPixel) ==
-             Gdiplus::Ok;
-    }
-    if (!ok) {
-        DeleteObject(dib);
-        return nullptr;
-    }
-    *bitsOut = bits;
-    return dib;
-}
-
-// Largest picture decoded whole (512 MB at 32 bits per pixel).
-constexpr long long kMaxWholePixels = 128LL * 1024 * 1024;
-
 // The size that fits within the limits, keeping the aspect ratio.
 void FitSize(int sw, int sh, int maxWidth, int maxHeight, int* w, int* h)
 {
@@ -153,52 +100,195 @@ void FitSize(int sw, int sh, int maxWidth, int maxHeight, int* w, int* h)
     *h = static_cast<int>(th);
 }
 
+// What is kept of a picture: the file's size, or the size it is scaled down to.
+struct PictureTarget {
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int exactWidth = 0; // when set, exactly this size (at most the picture's own)
+    int exactHeight = 0;
+};
+
+struct DecodedPicture {
+    CBitmapHandle dib;
+    DWORD* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+};
+
+PictureError OpenPictureFile(const wchar_t* path, CScopedFile& file, unsigned long long* size)
+{
+    // Never a device, pipe or console, whatever a project or design names.
+    file.Reset(OpenPlainFileForRead(path));
+    if (!file.IsValid()) {
+        const DWORD error = GetLastError();
+        return error == ERROR_BAD_PATHNAME || error == ERROR_BAD_FILE_TYPE ? kPicturePathRefused : kPictureNotFound;
+    }
+    LARGE_INTEGER length = {};
+    if (!GetFileSizeEx(file.Get(), &length) || length.QuadPart < 0)
+        return kPictureNotFound;
+    *size = static_cast<unsigned long long>(length.QuadPart);
+    return kPictureOk;
+}
+
+PictureFormat SniffSource(CByteSource& source)
+{
+    BYTE head[8] = {};
+    const size_t count = static_cast<size_t>(std::min<unsigned long long>(sizeof(head), source.Size()));
+    if (!source.Seek(0) || !source.Read(head, count))
+        return kFormatUnknown;
+    return SniffPictureFormat(head, count);
+}
+
+PictureError MakeTarget(int sw, int sh, const PictureTarget& want, DecodedPicture* out)
+{
+    int w = want.exactWidth;
+    int h = want.exactHeight;
+    if (w > 0 || h > 0) {
+        if (w < 1 || h < 1 || w > sw || h > sh)
+            return kPictureTooLarge;
+    } else {
+        FitSize(sw, sh, want.maxWidth, want.maxHeight, &w, &h);
+    }
+    const long long bytes = static_cast<long long>(w) * h * 4;
+    const bool whole = want.exactWidth <= 0 && want.maxWidth <= 0 && want.maxHeight <= 0;
+    if (bytes > (whole ? kMaxWholeBytes : kMaxKeptBytes))
+        return kPictureTooLarge;
+    void* bits = nullptr;
+    out->dib.Reset(CreateDIB32(nullptr, w, h, &bits));
+    if (!out->dib || !bits)
+        return kPictureNoMemory;
+    out->bits = static_cast<DWORD*>(bits);
+    out->width = w;
+    out->height = h;
+    out->sourceWidth = sw;
+    out->sourceHeight = sh;
+    return kPictureOk;
+}
+
+PictureError DecodeBmp(CByteSource& source, const PictureTarget& want, DecodedPicture* out)
+{
+    CBmpDecoder bmp;
+    PictureError error = bmp.ReadHeader(source);
+    if (error == kPictureOk)
+        error = MakeTarget(bmp.Width(), bmp.Height(), want, out);
+    if (error != kPictureOk)
+        return error;
+    CRowScaler scaler(bmp.Width(), bmp.Height(), out->width, out->height, out->bits);
+    error = bmp.Decode(source, scaler);
+    if (error == kPictureOk && !scaler.Finish())
+        error = kPictureBroken;
+    return error;
+}
+
+PictureError DecodeWithCodec(CByteSource& source, PictureFormat format, const PictureTarget& want, DecodedPicture* out)
+{
+    int headerWidth = 0;
+    int headerHeight = 0;
+    long long codecBytes = 0;
+    PictureError error = ReadCodecHeader(source, format, &headerWidth, &headerHeight, &codecBytes);
+    if (error != kPictureOk)
+        return error;
+    if (codecBytes > kMaxCodecBytes)
+        return kPictureTooLarge;
+    // The codecs read from memory: they are never handed a path.
+    std::vector<BYTE> copy;
+    const BYTE* data = source.Data();
+    if (!data) {
+        if (source.Size() > kMaxEncodedBytes)
+            return kPictureTooLarge;
+        copy.resize(static_cast<size_t>(source.Size()));
+        if (!source.Seek(0) || !source.Read(copy.data(), copy.size()))
+            return kPictureBroken;
+        data = copy.data();
+    } else if (source.Size() > kMaxEncodedBytes) {
+        return kPictureTooLarge;
+    }
+    CCodecPicture codec;
+    error = codec.Open(format, data, static_cast<size_t>(source.Size()), headerWidth, headerHeight);
+    if (error == kPictureOk)
+        error = MakeTarget(codec.Width(), codec.Height(), want, out);
+    if (error != kPictureOk)
+        return error;
+    CRowScaler scaler(codec.Width(), codec.Height(), out->width, out->height, out->bits);
+    error = codec.Decode(scaler);
+    if (error == kPictureOk && !scaler.Finish())
+        error = kPictureBroken;
+    return error;
+}
+
+// The one way in for every picture: any failure, an exception included, is an error value.
+PictureError DecodePicture(CByteSource& source, const PictureTarget& want, DecodedPicture* out)
+{
+    try {
+        const PictureFormat format = SniffSource(source);
+        PictureError error = kPictureUnknownFormat;
+        if (format == kFormatBmp)
+            error = DecodeBmp(source, want, out);
+        else if (format != kFormatUnknown)
+            error = DecodeWithCodec(source, format, want, out);
+        if (error != kPictureOk)
+            out->dib.Reset();
+        return error;
+    } catch (const std::bad_alloc&) {
+        out->dib.Reset();
+        return kPictureNoMemory;
+    } catch (...) {
+        out->dib.Reset();
+        return kPictureBroken;
+    }
+}
+
+PictureError DecodePictureFile(const wchar_t* path, const PictureTarget& want, DecodedPicture* out)
+{
+    if (!path || !*path)
+        return kPictureNotFound;
+    CScopedFile file;
+    unsigned long long size = 0;
+    const PictureError error = OpenPictureFile(path, file, &size);
+    if (error != kPictureOk)
+        return error;
+    CByteSource source(file.Get(), size);
+    return DecodePicture(source, want, out);
+}
+
 } // namespace
 
 BOOL CPicture::Load(const wchar_t* path, int maxWidth, int maxHeight)
 {
     Free();
-    if (!path || !*path)
+    CScopedFile file;
+    unsigned long long size = 0;
+    m_lastError = path && *path ? OpenPictureFile(path, file, &size) : kPictureNotFound;
+    if (m_lastError != kPictureOk)
         return FALSE;
-    int sw = 0;
-    int sh = 0;
-    int w = 0;
-    int h = 0;
-    void* bits = nullptr;
-    HBITMAP dib = nullptr;
-    // A picture larger than needed is decoded band by band and averaged down as it is read, so
-    // a camera photo never has to exist at full size in memory.
-    if (GetPictureFileSize(path, &sw, &sh)) {
-        FitSize(sw, sh, maxWidth, maxHeight, &w, &h);
-        if (w != sw || h != sh)
-            dib = LoadScaledByBands(path, w, h, &bits);
-        // Decoding whole what the codecs could not read in bands would need more memory than a
-        // 32-bit process has: such a picture is refused.
-        if (!dib && static_cast<long long>(sw) * sh > kMaxWholePixels)
-            return FALSE;
-    }
-    if (!dib) {
-        CGdiplusUse gdiplus;
-        if (!gdiplus.Ok())
-            return FALSE;
-        Gdiplus::Bitmap source(path);
-        if (source.GetLastStatus() != Gdiplus::Ok)
-            return FALSE;
-        sw = static_cast<int>(source.GetWidth());
-        sh = static_cast<int>(source.GetHeight());
-        if (sw < 1 || sh < 1)
-            return FALSE;
-        FitSize(sw, sh, maxWidth, maxHeight, &w, &h);
-        dib = CopyGdiplusBitmap(source, w, h, &bits);
-    }
-    if (!dib)
+    CByteSource source(file.Get(), size);
+    return LoadFrom(source, maxWidth, maxHeight);
+}
+
+BOOL CPicture::LoadFromMemory(const void* data, size_t size, int maxWidth, int maxHeight)
+{
+    Free();
+    CByteSource source(static_cast<const BYTE*>(data), data ? size : 0);
+    return LoadFrom(source, maxWidth, maxHeight);
+}
+
+BOOL CPicture::LoadFrom(CByteSource& source, int maxWidth, int maxHeight)
+{
+    PictureTarget want;
+    want.maxWidth = maxWidth;
+    want.maxHeight = maxHeight;
+    DecodedPicture picture;
+    m_lastError = DecodePicture(source, want, &picture);
+    if (m_lastError != kPictureOk)
         return FALSE;
-    m_bitmap = dib;
-    m_bits = static_cast<DWORD*>(bits);
-    m_width = w;
-    m_height = h;
-    m_sourceWidth = sw;
-    m_sourceHeight = sh;
+    m_bits = picture.bits;
+    m_width = picture.width;
+    m_height = picture.height;
+    m_sourceWidth = picture.sourceWidth;
+    m_sourceHeight = picture.sourceHeight;
+    m_bitmap = picture.dib.Detach();
     return TRUE;
 }
 
@@ -285,4 +375,54 @@ int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid)
         }
     }
     return -1;
+}
+
+BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height)
+{
+    if (!path || !width || !height)
+        return FALSE;
+    try {
+        CScopedFile file;
+        unsigned long long size = 0;
+        if (OpenPictureFile(path, file, &size) != kPictureOk)
+            return FALSE;
+        CByteSource source(file.Get(), size);
+        const PictureFormat format = SniffSource(source);
+        int w = 0;
+        int h = 0;
+        PictureError error = kPictureUnknownFormat;
+        if (format == kFormatBmp) {
+            CBmpDecoder bmp;
+            error = bmp.ReadHeader(source, false);
+            w = bmp.Width();
+            h = bmp.Height();
+        } else if (format != kFormatUnknown) {
+            long long bytes = 0;
+            error = ReadCodecHeader(source, format, &w, &h, &bytes);
+        }
+        if (error != kPictureOk || w < 1 || h < 1)
+            return FALSE;
+        *width = w;
+        *height = h;
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits)
+{
+    if (bits)
+        *bits = nullptr;
+    if (width < 1 || height < 1)
+        return nullptr;
+    PictureTarget want;
+    want.exactWidth = width;
+    want.exactHeight = height;
+    DecodedPicture picture;
+    if (DecodePictureFile(path, want, &picture) != kPictureOk)
+        return nullptr;
+    if (bits)
+        *bits = picture.bits;
+    return picture.dib.Detach();
 }

@@ -1,52 +1,107 @@
-// Sizes read from picture headers and pictures decoded in bands, for photos too large to hold.
+// Rows averaged down as they are decoded, the headers of JPEG, PNG and GIF checked before their
+// decoder runs, and those formats decoded from memory through the Windows imaging codecs.
 #include <windows.h>
 #include <wincodec.h>
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
 
-#include "base/SystemHelpers.h"
-#include "imaging/Picture.h"
+#include "base/Scoped.h"
+#include "imaging/PictureSource.h"
+
+// Rows
+
+CRowScaler::CRowScaler(int sourceWidth, int sourceHeight, int width, int height, DWORD* target)
+    : m_sourceWidth(sourceWidth),
+      m_sourceHeight(sourceHeight),
+      m_width(width),
+      m_height(height),
+      m_target(target),
+      m_copy(width == sourceWidth && height == sourceHeight)
+{
+    if (m_copy || width < 1 || height < 1 || width > sourceWidth || height > sourceHeight)
+        return;
+    m_columnOf.resize(sourceWidth);
+    m_columnWidth.assign(width, 0);
+    for (int x = 0; x < sourceWidth; ++x) {
+        const int tx = static_cast<int>(static_cast<long long>(x) * width / sourceWidth);
+        m_columnOf[x] = tx;
+        ++m_columnWidth[tx];
+    }
+    m_sums.assign(static_cast<size_t>(width) * 4, 0);
+}
+
+bool CRowScaler::Row(int y, const DWORD* pixels)
+{
+    if (!m_target || y < 0 || y >= m_sourceHeight || m_width > m_sourceWidth || m_height > m_sourceHeight)
+        return false;
+    // Rows come once each, all one way.
+    const int direction = m_lastY < 0 ? 0 : (y > m_lastY ? 1 : -1);
+    if (m_lastY >= 0 && (y == m_lastY || (m_direction && direction != m_direction)))
+        return false;
+    if (m_lastY >= 0)
+        m_direction = direction;
+    m_lastY = y;
+    if (m_copy) {
+        memcpy(m_target + static_cast<size_t>(y) * m_width, pixels, static_cast<size_t>(m_width) * 4);
+        ++m_rowsWritten;
+        return true;
+    }
+    const int ty = static_cast<int>(static_cast<long long>(y) * m_height / m_sourceHeight);
+    if (ty != m_current) {
+        Flush();
+        m_current = ty;
+    }
+    const BYTE* p = reinterpret_cast<const BYTE*>(pixels);
+    for (int x = 0; x < m_sourceWidth; ++x, p += 4) {
+        uint64_t* s = &m_sums[static_cast<size_t>(m_columnOf[x]) * 4];
+        s[0] += p[0];
+        s[1] += p[1];
+        s[2] += p[2];
+        s[3] += p[3];
+    }
+    ++m_rowsIn;
+    return true;
+}
+
+void CRowScaler::Flush()
+{
+    if (m_current < 0 || m_rowsIn == 0)
+        return;
+    BYTE* out = reinterpret_cast<BYTE*>(m_target + static_cast<size_t>(m_current) * m_width);
+    for (int tx = 0; tx < m_width; ++tx) {
+        const uint64_t n = static_cast<uint64_t>(m_columnWidth[tx]) * m_rowsIn;
+        uint64_t* s = &m_sums[static_cast<size_t>(tx) * 4];
+        for (int c = 0; c < 4; ++c) {
+            out[tx * 4 + c] = static_cast<BYTE>((s[c] + n / 2) / n);
+            s[c] = 0;
+        }
+    }
+    m_rowsIn = 0;
+    ++m_rowsWritten;
+}
+
+bool CRowScaler::Finish()
+{
+    if (!m_copy) {
+        Flush();
+        m_current = -1;
+    }
+    return m_rowsWritten == (m_copy ? m_sourceHeight : m_height);
+}
+
+// Headers
 
 namespace {
-
-// Declared here so that no import library has to provide them.
-const CLSID kClsidImagingFactory = {0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
-const IID kIidImagingFactory = {0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
-const GUID kFormat32bppBGRA = {0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0f}};
-
-class CFileReader {
-public:
-    explicit CFileReader(const wchar_t* path)
-        : m_file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr))
-    {
-    }
-    ~CFileReader()
-    {
-        if (m_file != INVALID_HANDLE_VALUE)
-            CloseHandle(m_file);
-    }
-    bool Ok() const { return m_file != INVALID_HANDLE_VALUE; }
-    bool Read(void* buffer, DWORD size)
-    {
-        DWORD got = 0;
-        return ReadFile(m_file, buffer, size, &got, nullptr) && got == size;
-    }
-    // Up to size bytes; the number read.
-    DWORD ReadSome(void* buffer, DWORD size)
-    {
-        DWORD got = 0;
-        return ReadFile(m_file, buffer, size, &got, nullptr) ? got : 0;
-    }
-    bool Skip(LONG size) { return SetFilePointer(m_file, size, nullptr, FILE_CURRENT) != INVALID_SET_FILE_POINTER; }
-
-private:
-    HANDLE m_file;
-};
 
 unsigned Big16(const BYTE* p)
 {
     return (p[0] << 8) | p[1];
+}
+
+unsigned long Big32(const BYTE* p)
+{
+    return (static_cast<unsigned long>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
 unsigned Little16(const BYTE* p)
@@ -54,213 +109,257 @@ unsigned Little16(const BYTE* p)
     return p[0] | (p[1] << 8);
 }
 
-LONG Little32(const BYTE* p)
+PictureError JpegHeader(CByteSource& source, int* width, int* height, long long* bytes)
 {
-    return static_cast<LONG>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
-
-bool JpegSize(CFileReader& file, int* width, int* height)
-{
-    // After the start marker: segments until a start-of-frame one gives the size.
-    for (int guard = 0; guard < 1000; ++guard) {
+    BYTE start[2];
+    if (!source.Read(start, 2))
+        return kPictureBroken;
+    // Segments until a start-of-frame one gives the size.
+    for (int guard = 0; guard < 100000; ++guard) {
         BYTE marker[2];
-        if (!file.Read(marker, 2) || marker[0] != 0xFF)
-            return false;
+        if (!source.Read(marker, 2) || marker[0] != 0xFF)
+            return kPictureBroken;
         BYTE code = marker[1];
         while (code == 0xFF) {
-            if (!file.Read(&code, 1))
-                return false;
+            if (!source.ReadByte(&code))
+                return kPictureBroken;
         }
         if (code == 0x01 || (code >= 0xD0 && code <= 0xD7))
             continue; // no length
-        if (code == 0xD9 || code == 0xDA)
-            return false; // end of image or scan before any frame header
+        if (code == 0xD8 || code == 0xD9 || code == 0xDA)
+            return kPictureBroken; // a second start, the end or a scan before any frame header
         BYTE length[2];
-        if (!file.Read(length, 2) || Big16(length) < 2)
-            return false;
+        if (!source.Read(length, 2) || Big16(length) < 2)
+            return kPictureBroken;
         const unsigned size = Big16(length) - 2;
         const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
-        if (frame) {
-            BYTE header[5];
-            if (size < 5 || !file.Read(header, 5))
-                return false;
-            *height = static_cast<int>(Big16(header + 1));
-            *width = static_cast<int>(Big16(header + 3));
-            return *width > 0 && *height > 0;
+        if (!frame) {
+            if (!source.Skip(size))
+                return kPictureBroken;
+            continue;
         }
-        if (!file.Skip(static_cast<LONG>(size)))
+        BYTE header[6];
+        if (size < 6 || !source.Read(header, 6))
+            return kPictureBroken;
+        const int h = static_cast<int>(Big16(header + 1));
+        const int w = static_cast<int>(Big16(header + 3));
+        const int components = header[5];
+        // A height of 0 would come later (DNL), which the decoder does not take.
+        if (w < 1 || h < 1 || (components != 1 && components != 3 && components != 4))
+            return kPictureBroken;
+        // The decoder holds the whole picture; a progressive one its coefficients (2 bytes a
+        // sample) besides.
+        const bool progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+        *width = w;
+        *height = h;
+        *bytes = static_cast<long long>(w) * h * components * (progressive ? 3 : 1);
+        return kPictureOk;
+    }
+    return kPictureBroken;
+}
+
+PictureError PngHeader(CByteSource& source, int* width, int* height, long long* bytes)
+{
+    BYTE head[29];
+    if (!source.Read(head, sizeof(head)))
+        return kPictureBroken;
+    if (Big32(head + 8) != 13 || memcmp(head + 12, "IHDR", 4) != 0)
+        return kPictureBroken;
+    const unsigned long w = Big32(head + 16);
+    const unsigned long h = Big32(head + 20);
+    const int depth = head[24];
+    const int type = head[25];
+    if (w < 1 || h < 1 || w > 0x7FFFFFFFul || h > 0x7FFFFFFFul || head[26] != 0 || head[27] != 0 || head[28] > 1)
+        return kPictureBroken;
+    bool valid = false;
+    switch (type) {
+    case 0:
+        valid = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        break;
+    case 3:
+        valid = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        break;
+    case 2:
+    case 4:
+    case 6:
+        valid = depth == 8 || depth == 16;
+        break;
+    default:
+        break;
+    }
+    if (!valid)
+        return kPictureBroken;
+    if (w > static_cast<unsigned long>(kMaxPictureSide) || h > static_cast<unsigned long>(kMaxPictureSide))
+        return kPictureTooLarge;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    // Counted as expanded to four channels (a palette with transparency is).
+    *bytes = static_cast<long long>(w) * h * (depth == 16 ? 8 : 4);
+    return kPictureOk;
+}
+
+bool SkipSubBlocks(CByteSource& source)
+{
+    for (;;) {
+        BYTE size = 0;
+        if (!source.ReadByte(&size))
+            return false;
+        if (size == 0)
+            return true;
+        if (!source.Skip(size))
             return false;
     }
-    return false;
+}
+
+PictureError GifHeader(CByteSource& source, int* width, int* height, long long* bytes)
+{
+    BYTE head[13];
+    if (!source.Read(head, sizeof(head)))
+        return kPictureBroken;
+    const int w = static_cast<int>(Little16(head + 6));
+    const int h = static_cast<int>(Little16(head + 8));
+    if (w < 1 || h < 1)
+        return kPictureBroken;
+    if ((head[10] & 0x80) && !source.Skip(3ull << ((head[10] & 7) + 1)))
+        return kPictureBroken;
+    // The decoder reads every frame into memory, and the picture at the screen's size.
+    long long total = static_cast<long long>(w) * h * 4;
+    int frames = 0;
+    for (;;) {
+        BYTE block = 0;
+        if (!source.ReadByte(&block) || block == 0x3B)
+            break; // a cut file ends where it ends
+        if (block == 0x21) {
+            BYTE label = 0;
+            if (!source.ReadByte(&label) || !SkipSubBlocks(source))
+                break;
+        } else if (block == 0x2C) {
+            BYTE image[9];
+            if (!source.Read(image, sizeof(image)))
+                break;
+            ++frames;
+            total += static_cast<long long>(Little16(image + 4)) * Little16(image + 6);
+            if (total > kMaxCodecBytes)
+                break;
+            BYTE codeSize = 0;
+            if (((image[8] & 0x80) && !source.Skip(3ull << ((image[8] & 7) + 1))) || !source.ReadByte(&codeSize) ||
+                !SkipSubBlocks(source))
+                break;
+        } else {
+            break;
+        }
+    }
+    if (frames == 0)
+        return kPictureBroken;
+    *width = w;
+    *height = h;
+    *bytes = total;
+    return kPictureOk;
 }
 
 } // namespace
 
-BOOL GetPictureFileSize(const wchar_t* path, int* width, int* height)
+PictureError ReadCodecHeader(CByteSource& source, PictureFormat format, int* width, int* height, long long* codecBytes)
 {
-    if (!path || !width || !height)
-        return FALSE;
-    CFileReader file(path);
-    if (!file.Ok())
-        return FALSE;
-    BYTE head[26] = {};
-    if (!file.Read(head, 2))
-        return FALSE;
-    int w = 0;
-    int h = 0;
-    if (head[0] == 0xFF && head[1] == 0xD8) {
-        if (!JpegSize(file, &w, &h))
-            return FALSE;
-    } else {
-        // Short files (a tiny GIF) still have their size in the first ten bytes.
-        const DWORD got = 2 + file.ReadSome(head + 2, 24);
-        if (got < 10)
-            return FALSE;
-        static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-        if (got >= 24 && memcmp(head, kPng, 8) == 0 && memcmp(head + 12, "IHDR", 4) == 0) {
-            w = static_cast<int>((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19]);
-            h = static_cast<int>((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23]);
-        } else if (memcmp(head, "GIF87a", 6) == 0 || memcmp(head, "GIF89a", 6) == 0) {
-            w = static_cast<int>(Little16(head + 6));
-            h = static_cast<int>(Little16(head + 8));
-        } else if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
-            if (Little32(head + 14) == 12) {
-                w = static_cast<int>(Little16(head + 18));
-                h = static_cast<int>(Little16(head + 20));
-            } else {
-                w = Little32(head + 18);
-                h = Little32(head + 22);
-                if (h < 0)
-                    h = -h;
-            }
-        } else {
-            return FALSE;
-        }
+    if (!width || !height || !codecBytes || !source.Seek(0))
+        return kPictureBroken;
+    switch (format) {
+    case kFormatJpeg:
+        return JpegHeader(source, width, height, codecBytes);
+    case kFormatPng:
+        return PngHeader(source, width, height, codecBytes);
+    case kFormatGif:
+        return GifHeader(source, width, height, codecBytes);
+    default:
+        return kPictureUnknownFormat;
     }
-    if (w <= 0 || h <= 0)
-        return FALSE;
-    *width = w;
-    *height = h;
-    return TRUE;
 }
+
+// Decoding through the codecs
 
 namespace {
 
-template <typename T>
-class CComRelease {
-public:
-    CComRelease() = default;
-    CComRelease(const CComRelease&) = delete;
-    CComRelease& operator=(const CComRelease&) = delete;
-    ~CComRelease()
-    {
-        if (m_p)
-            m_p->Release();
-    }
-    T** operator&() { return &m_p; }
-    T* operator->() const { return m_p; }
-    T* Get() const { return m_p; }
+// Declared here so that no import library has to provide them.
+const CLSID kClsidImagingFactory = {0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
+const IID kIidImagingFactory = {0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
+const GUID kFormat32bppBGRA = {0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0f}};
+const GUID kContainerPng = {0x1b7cfaf4, 0x713f, 0x473c, {0xbb, 0xcd, 0x61, 0x37, 0x42, 0x5f, 0xae, 0xaf}};
+const GUID kContainerJpeg = {0x19e4a5aa, 0x5662, 0x4fc5, {0xa0, 0xc0, 0x17, 0x58, 0x02, 0x8e, 0x10, 0x57}};
+const GUID kContainerGif = {0x1f8a5601, 0x7d4d, 0x4cbd, {0x9c, 0x82, 0x1b, 0xc8, 0xd4, 0xee, 0xb9, 0xa5}};
 
-private:
-    T* m_p = nullptr;
-};
-
-class CComUse {
-public:
-    CComUse() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~CComUse()
-    {
-        if (SUCCEEDED(m_hr))
-            CoUninitialize();
-    }
-
-private:
-    HRESULT m_hr;
-};
-
-// Averages the source rows of each target row (a box filter), reading only those rows at a time.
-bool ScaleDown(IWICBitmapSource* source, UINT sw, UINT sh, int w, int h, BYTE* target)
-{
-    std::vector<int> columnOf(sw);
-    std::vector<int> columnWidth(w, 0);
-    for (UINT x = 0; x < sw; ++x) {
-        int tx = static_cast<int>(static_cast<unsigned long long>(x) * w / sw);
-        columnOf[x] = tx;
-        ++columnWidth[tx];
-    }
-    std::vector<DWORD> sums(static_cast<size_t>(w) * 4);
-    std::vector<BYTE> band;
-    const UINT stride = sw * 4;
-    for (int ty = 0; ty < h; ++ty) {
-        const UINT y0 = static_cast<UINT>(static_cast<unsigned long long>(ty) * sh / h);
-        UINT y1 = static_cast<UINT>(static_cast<unsigned long long>(ty + 1) * sh / h);
-        if (y1 <= y0)
-            y1 = y0 + 1;
-        const UINT rows = y1 - y0;
-        band.resize(static_cast<size_t>(stride) * rows);
-        const WICRect rect = {0, static_cast<INT>(y0), static_cast<INT>(sw), static_cast<INT>(rows)};
-        if (FAILED(source->CopyPixels(&rect, stride, static_cast<UINT>(band.size()), band.data())))
-            return false;
-        std::fill(sums.begin(), sums.end(), 0);
-        for (UINT r = 0; r < rows; ++r) {
-            const BYTE* p = band.data() + static_cast<size_t>(r) * stride;
-            for (UINT x = 0; x < sw; ++x, p += 4) {
-                DWORD* s = &sums[static_cast<size_t>(columnOf[x]) * 4];
-                s[0] += p[0];
-                s[1] += p[1];
-                s[2] += p[2];
-                s[3] += p[3];
-            }
-        }
-        BYTE* out = target + static_cast<size_t>(ty) * w * 4;
-        for (int tx = 0; tx < w; ++tx) {
-            const DWORD n = static_cast<DWORD>(columnWidth[tx]) * rows;
-            const DWORD* s = &sums[static_cast<size_t>(tx) * 4];
-            for (int c = 0; c < 4; ++c)
-                out[tx * 4 + c] = static_cast<BYTE>((s[c] + n / 2) / n);
-        }
-    }
-    return true;
-}
+// Band of rows copied out of the decoder at a time.
+constexpr size_t kBandBytes = 4 * 1024 * 1024;
 
 } // namespace
 
-HBITMAP LoadScaledByBands(const wchar_t* path, int width, int height, void** bits)
+struct CCodecPicture::Objects {
+    CComPtr<IWICImagingFactory> factory;
+    CComPtr<IWICStream> stream;
+    CComPtr<IWICBitmapDecoder> decoder;
+    CComPtr<IWICBitmapFrameDecode> frame;
+    CComPtr<IWICFormatConverter> converter;
+};
+
+CCodecPicture::CCodecPicture() : m_com(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)), m_objects(new Objects) {}
+
+CCodecPicture::~CCodecPicture()
 {
-    if (bits)
-        *bits = nullptr;
-    if (!path || width < 1 || height < 1)
-        return nullptr;
-    CComUse com;
-    CComRelease<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(kClsidImagingFactory, nullptr, CLSCTX_INPROC_SERVER, kIidImagingFactory,
-                                reinterpret_cast<void**>(&factory))))
-        return nullptr;
-    CComRelease<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromFilename(path, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                                  &decoder)))
-        return nullptr;
-    CComRelease<IWICBitmapFrameDecode> frame;
-    if (FAILED(decoder->GetFrame(0, &frame)))
-        return nullptr;
-    UINT sw = 0;
-    UINT sh = 0;
-    if (FAILED(frame->GetSize(&sw, &sh)) || sw < static_cast<UINT>(width) || sh < static_cast<UINT>(height))
-        return nullptr;
-    CComRelease<IWICFormatConverter> converter;
-    if (FAILED(factory->CreateFormatConverter(&converter)) ||
-        FAILED(converter->Initialize(frame.Get(), kFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
-        return nullptr;
-    void* pixels = nullptr;
-    HBITMAP dib = CreateDIB32(nullptr, width, height, &pixels);
-    if (!dib)
-        return nullptr;
-    if (!ScaleDown(converter.Get(), sw, sh, width, height, static_cast<BYTE*>(pixels))) {
-        DeleteObject(dib);
-        return nullptr;
+    delete m_objects; // released before COM goes
+    if (SUCCEEDED(m_com))
+        CoUninitialize();
+}
+
+PictureError CCodecPicture::Open(PictureFormat format, const BYTE* data, size_t size, int headerWidth, int headerHeight)
+{
+    const GUID* container = format == kFormatJpeg  ? &kContainerJpeg
+                            : format == kFormatPng ? &kContainerPng
+                            : format == kFormatGif ? &kContainerGif
+                                                   : nullptr;
+    if (!container || !data || size == 0 || size > kMaxEncodedBytes)
+        return kPictureUnknownFormat;
+    Objects& o = *m_objects;
+    if (FAILED(o.factory.CoCreateInstance(kClsidImagingFactory, kIidImagingFactory)) ||
+        FAILED(o.factory->CreateStream(o.stream.Receive())) ||
+        FAILED(o.stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))))
+        return kPictureNoMemory;
+    // The decoder of the format the header showed, never one the codecs guess.
+    if (FAILED(o.factory->CreateDecoder(*container, nullptr, o.decoder.Receive())) ||
+        FAILED(o.decoder->Initialize(o.stream.Get(), WICDecodeMetadataCacheOnDemand)) ||
+        FAILED(o.decoder->GetFrame(0, o.frame.Receive())))
+        return kPictureUnreadable;
+    UINT w = 0;
+    UINT h = 0;
+    if (FAILED(o.frame->GetSize(&w, &h)) || w < 1 || h < 1)
+        return kPictureUnreadable;
+    // Never larger than the header that was checked against the budget.
+    if (w > static_cast<UINT>(kMaxPictureSide) || h > static_cast<UINT>(kMaxPictureSide) ||
+        static_cast<long long>(w) * h > static_cast<long long>(headerWidth) * headerHeight)
+        return kPictureTooLarge;
+    if (FAILED(o.factory->CreateFormatConverter(o.converter.Receive())) ||
+        FAILED(o.converter->Initialize(o.frame.Get(), kFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                       WICBitmapPaletteTypeCustom)))
+        return kPictureUnreadable;
+    m_width = static_cast<int>(w);
+    m_height = static_cast<int>(h);
+    return kPictureOk;
+}
+
+PictureError CCodecPicture::Decode(CRowSink& sink)
+{
+    if (!m_objects->converter || m_width < 1 || m_height < 1)
+        return kPictureUnreadable;
+    const UINT stride = static_cast<UINT>(m_width) * 4;
+    const int bandRows = static_cast<int>(std::max<size_t>(1, std::min<size_t>(m_height, kBandBytes / stride)));
+    std::vector<BYTE> band(static_cast<size_t>(stride) * bandRows);
+    for (int y = 0; y < m_height; y += bandRows) {
+        const int rows = std::min(bandRows, m_height - y);
+        const WICRect rect = {0, y, m_width, rows};
+        if (FAILED(m_objects->converter->CopyPixels(&rect, stride, stride * rows, band.data())))
+            return kPictureUnreadable;
+        for (int r = 0; r < rows; ++r) {
+            if (!sink.Row(y + r, reinterpret_cast<const DWORD*>(band.data() + static_cast<size_t>(stride) * r)))
+                return kPictureBroken;
+        }
     }
-    if (bits)
-        *bits = pixels;
-    return dib;
+    return kPictureOk;
 }

@@ -126,15 +126,16 @@ void CLabelFlashBitmap::Greyscale(int red, int green, int blue)
     }
 }
 
-void CLabelFlashBitmap::AdjustIntensity(int amount)
+void CLabelFlashBitmap::AdjustDarkness(int amount)
 {
     amount = std::clamp(amount, -1000, 1000);
     if (amount == 0)
         return;
     BYTE table[256];
     for (int v = 0; v < 256; ++v) {
-        // Darkening scales towards black, brightening moves the same share towards white.
-        const int adjusted = amount < 0 ? v * (1000 + amount) / 1000 : v + (255 - v) * amount / 1000;
+        // A lighter burn keeps that share of each pixel's darkness (its distance from white); a
+        // darker one moves the same share of what is left towards black.
+        const int adjusted = amount < 0 ? 255 - (255 - v) * (1000 + amount) / 1000 : v - v * amount / 1000;
         table[v] = static_cast<BYTE>(std::clamp(adjusted, 0, 255));
     }
     for (BYTE& b : m_bits)

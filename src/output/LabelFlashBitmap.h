@@ -27,8 +27,9 @@ public:
     BOOL ResampleInto(CLabelFlashBitmap& target) const;
     // Weights in thousandths of red, green and blue.
     void Greyscale(int red, int green, int blue);
-    // Intensity from -1000 (black) through 0 (unchanged) to +1000 (white).
-    void AdjustIntensity(int amount);
+    // Darkness of the burn from -1000 (nothing burnt: white) through 0 (the label as it is) to
+    // +1000 (black).
+    void AdjustDarkness(int amount);
     // A packed DIB (BITMAPINFOHEADER and bits) in movable global memory; null when out of memory.
     HGLOBAL ToPackedDib() const;
     // A device-dependent bitmap for the context (null: the screen's); null on failure.

@@ -583,7 +583,8 @@ HRESULT CLabelFlashDriver::CreatePreviewBitmap(HDC dc, HBITMAP* bitmap, int widt
         return E_OUTOFMEMORY;
     m_pLabelBitmap->ResampleInto(preview);
     preview.Greyscale(299, 587, 114);
-    preview.AdjustIntensity(static_cast<int>(m_nLevel * 0.01 * 1000 - 1000));
+    // The level is the burn's darkness: 100 burns the label as it is, lower levels lighter.
+    preview.AdjustDarkness(static_cast<int>(m_nLevel * 0.01 * 1000 - 1000));
 
     CScopedBitmap result(preview.ToDdb(dc));
     if (!result)

@@ -6,6 +6,7 @@
 IMPLEMENT_DYNAMIC(CLabelPreviewDlg, CKWTDialog)
 
 BEGIN_MESSAGE_MAP(CLabelPreviewDlg, CKWTDialog)
+    ON_COMMAND(IDC_PREVIEW_CLOSE, &CLabelPreviewDlg::OnClosePreview)
 END_MESSAGE_MAP()
 
 CLabelPreviewDlg::CLabelPreviewDlg(CLsPrintSession* session, CWnd* parent)
@@ -41,6 +42,11 @@ BOOL CLabelPreviewDlg::OnInitDialog()
     if (FAILED(hr) && m_pSession)
         m_pSession->ShowComError(CLsComError(hr));
     return TRUE;
+}
+
+void CLabelPreviewDlg::OnClosePreview()
+{
+    EndDialog(IDC_PREVIEW_CLOSE);
 }
 
 HRESULT CLabelPreviewDlg::RenderPreview(int width, int height)

@@ -11,6 +11,8 @@ class CLsPrintSession;
 constexpr UINT IDD_LABEL_PREVIEW = 231;
 constexpr UINT IDC_PREVIEW_TEXT = 1069;
 constexpr UINT IDC_PREVIEW_PICTURE = 1068;
+// The command that ends the preview with its own id as the result.
+constexpr UINT IDC_PREVIEW_CLOSE = 232;
 
 class CLabelPreviewDlg : public CKWTDialog {
     DECLARE_DYNAMIC(CLabelPreviewDlg)
@@ -26,6 +28,7 @@ public:
     CDibStatic& GetPicture() { return m_picture; }
 
 protected:
+    void OnClosePreview();
 
 private:
     CDibStatic m_picture;

@@ -25,6 +25,52 @@ constexpr unsigned kMediaCodes[] = {0xC0041012, 0xC004023D, 0xC0040208, 0xC00402
 
 constexpr UINT IDS_LS_UPDATE_MESSAGE = 20008;
 constexpr UINT IDS_LS_ERROR_TITLE = 31309;
+constexpr UINT IDS_LS_STOP_OVERDUE = 31340;
+
+// How long a stopped burn may take before the user is told; the print session waits as long.
+constexpr DWORD kStopBoundMs = 10000;
+constexpr UINT WM_LS_STOP_REPORT = WM_APP + 10002;
+enum : WPARAM { kStopOverdue = 1, kStopEnded = 2 };
+
+// The waiter owns its copy of the thread handle and knows only the window it reports to, so it
+// may outlive the manager.
+struct StopWait {
+    HANDLE thread;
+    HWND window;
+};
+
+DWORD WINAPI StopWaitThread(void* argument)
+{
+    StopWait* wait = static_cast<StopWait*>(argument);
+    if (WaitForSingleObject(wait->thread, kStopBoundMs) == WAIT_TIMEOUT) {
+        PostMessageW(wait->window, WM_LS_STOP_REPORT, kStopOverdue, 0);
+        WaitForSingleObject(wait->thread, INFINITE);
+    }
+    PostMessageW(wait->window, WM_LS_STOP_REPORT, kStopEnded, 0);
+    CloseHandle(wait->thread);
+    delete wait;
+    return 0;
+}
+
+class CLsStopWindow : public CWnd {
+public:
+    explicit CLsStopWindow(CLightScribeManager* manager) : m_pManager(manager) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override
+    {
+        if (message != WM_LS_STOP_REPORT)
+            return CWnd::WindowProc(message, wp, lp);
+        if (wp == kStopOverdue)
+            m_pManager->OnStopOverdue();
+        else if (wp == kStopEnded)
+            m_pManager->OnStopEnded();
+        return 0;
+    }
+
+private:
+    CLightScribeManager* m_pManager;
+};
 
 template <size_t N> bool IsOneOf(HRESULT code, const unsigned (&codes)[N])
 {
@@ -68,8 +114,19 @@ CLightScribeManager::~CLightScribeManager()
         WaitForSingleObject(m_hMediaThread, INFINITE);
         CloseHandle(m_hMediaThread);
     }
+    m_pStopWindow.reset();
+    if (m_pSession && !m_pSession->StopPrintThread()) {
+        // The server still holds a print thread that uses the session and the label's pixels:
+        // both stay for the rest of the process rather than be freed under it.
+        m_pSession = nullptr;
+        if (m_pStoppedLabel)
+            m_pStoppedLabel = nullptr;
+        else
+            m_pLabel = nullptr;
+    }
     delete m_pSession;
     m_pErrorDlg.reset();
+    delete m_pStoppedLabel;
     delete m_pLabel;
     if (m_hBitmap)
         DeleteObject(m_hBitmap);
@@ -226,6 +283,11 @@ void CLightScribeManager::CreatePreviewBitmap(CWnd* owner)
         void* bits = nullptr;
         m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     }
+    // The label of a stopped burn the server still holds is read until it lets go: a new one.
+    if (m_bStopPending && m_pLabel && !m_pStoppedLabel) {
+        m_pStoppedLabel = m_pLabel;
+        m_pLabel = nullptr;
+    }
     if (!m_pLabel)
         m_pLabel = new CDib;
     m_pLabel->Create(side, side, 24);
@@ -359,6 +421,65 @@ void CLightScribeManager::EndBurnPower()
 {
     SetScreenSaverActive(m_bScreenSaverActive);
     KeepSystemAwake(TRUE);
+}
+
+void CLightScribeManager::StopBurn()
+{
+    if (!m_pSession)
+        return;
+    m_pSession->RequestCancel();
+    if (m_bStopPending)
+        return;
+    HANDLE thread = m_pSession->DuplicatePrintThread();
+    if (thread && !m_pStopWindow) {
+        auto window = std::make_unique<CLsStopWindow>(this);
+        if (window->CreateEx(0, CWnd::DefaultClassName(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr))
+            m_pStopWindow = std::move(window);
+    }
+    StopWait* wait = thread && m_pStopWindow ? new StopWait{thread, m_pStopWindow->GetSafeHwnd()} : nullptr;
+    HANDLE waiter = wait ? CreateThread(nullptr, 0, StopWaitThread, wait, 0, nullptr) : nullptr;
+    if (!waiter) {
+        delete wait;
+        // No thread left to wait for, or no way to wait aside: one bounded wait here.
+        if (thread) {
+            WaitForSingleObject(thread, kStopBoundMs);
+            CloseHandle(thread);
+        }
+        m_bStopPowerBack = FALSE;
+        OnStopEnded();
+        return;
+    }
+    CloseHandle(waiter);
+    m_bStopPending = TRUE;
+    m_bStopPowerBack = FALSE;
+}
+
+void CLightScribeManager::OnStopOverdue()
+{
+    if (!m_bStopPending || m_bStopPowerBack)
+        return;
+    m_bStopPowerBack = TRUE;
+    EndBurnPower();
+    MessageBoxFromId(MB_OK | MB_ICONEXCLAMATION, IDS_LS_STOP_OVERDUE);
+}
+
+void CLightScribeManager::OnStopEnded()
+{
+    m_bStopPending = FALSE;
+    // The brackets close only around a finished job.
+    if (!m_pSession || !m_pSession->IsPrintThreadRunning()) {
+        EndPrint(FALSE);
+        EndAttempt(FALSE);
+        EndAccess(FALSE);
+    }
+    const BOOL stopped = !m_pSession || m_pSession->StopPrintThread();
+    if (!m_bStopPowerBack)
+        EndBurnPower();
+    m_bStopPowerBack = TRUE;
+    if (stopped) {
+        delete m_pStoppedLabel;
+        m_pStoppedLabel = nullptr;
+    }
 }
 
 void CLightScribeManager::ShowPrintFailure(HRESULT code)

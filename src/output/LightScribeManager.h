@@ -128,6 +128,13 @@ public:
         if (m_pSession)
             m_pSession->StopPrintThread();
     }
+    // Stops a burn whose dialog has gone: the cancel is asked at once; once the server has let
+    // the print thread go, the drive's print, attempt and access brackets close, the thread is
+    // stopped and the power settings come back, on this thread and without holding it. A server
+    // that keeps the burn longer than the bounded wait gets the power settings back and a message.
+    void StopBurn();
+    // A stopped burn's print thread is still held by the server.
+    BOOL IsStoppingBurn() const { return m_bStopPending; }
     BOOL WaitForPrintThread(DWORD timeoutMs) { return m_pSession ? m_pSession->WaitForPrintThread(timeoutMs) : TRUE; }
     void OnProgressEvent(CLsProgressTarget* page, WPARAM kind, LPARAM value)
     {
@@ -139,6 +146,10 @@ public:
         if (m_pSession)
             m_pSession->RequestCancel();
     }
+
+    // The stop waiter's reports (user-interface thread).
+    void OnStopOverdue();
+    void OnStopEnded();
 
 private:
     static DWORD WINAPI MediaCheckThread(void* manager);
@@ -157,4 +168,9 @@ private:
     int m_nCurrentDrive = -1;
     char m_chCurrentLetter = 0;
     BOOL m_bScreenSaverActive = FALSE;
+    // The stop of a burn: its waiter reports to this window.
+    std::unique_ptr<CWnd> m_pStopWindow;
+    CDib* m_pStoppedLabel = nullptr; // the label a stopped burn's server still reads
+    BOOL m_bStopPending = FALSE;
+    BOOL m_bStopPowerBack = FALSE;
 };

@@ -67,6 +67,13 @@ CPageDialog* PageDialogOf(const CWnd& page)
     return dynamic_cast<CPageDialog*>(CWnd::FromHandlePermanent(page.GetParent()));
 }
 
+// Another program, or a burn the server has not let go of yet, holds the drive.
+void ShowDriveBusy()
+{
+    MessageBoxFormat(MB_ICONERROR, L"%s\r\n%s",
+                     {LoadResString(IDS_LS_DRIVE_OPEN_FAILED), LoadResString(IDS_LS_DRIVE_BUSY)});
+}
+
 using HtmlHelpProc = HWND(WINAPI*)(HWND, const wchar_t*, UINT, DWORD_PTR);
 constexpr UINT kHhDisplayToc = 1;
 
@@ -271,9 +278,9 @@ LRESULT CLightScribeOptionsPage::OnWizardNext()
         return -1;
     char letter = 0;
     const int drive = m_pManager->GetCurrentDrive(&letter);
-    if (!OpenLabelFlashDrive(letter)) {
-        MessageBoxFormat(MB_ICONERROR, L"%s\r\n%s",
-                         {LoadResString(IDS_LS_DRIVE_OPEN_FAILED), LoadResString(IDS_LS_DRIVE_BUSY)});
+    // A stopped burn the server has not let go of yet still uses the drive.
+    if (m_pManager->IsStoppingBurn() || !OpenLabelFlashDrive(letter)) {
+        ShowDriveBusy();
         return -1;
     }
     m_pManager->BeginAttempt(FALSE);
@@ -293,6 +300,10 @@ LRESULT CLightScribeOptionsPage::OnWizardBack()
 {
     if (!m_pManager)
         return -1;
+    if (m_pManager->IsStoppingBurn()) {
+        ShowDriveBusy();
+        return -1;
+    }
     m_pManager->BeginAttempt(FALSE);
     m_pManager->SetJobState(kLsJobOptions);
     char letter = 0;
@@ -390,7 +401,9 @@ BOOL CLightScribeProgressPage::OnInitDialog()
         app->SetFlags(kAppFlagBurning, 0);
     if (m_pManager) {
         m_pManager->BeginBurnPower();
-        m_pManager->StartPrintThread(m_hWnd);
+        // Without a print thread no end would ever come: the burn fails as it would later.
+        if (!m_pManager->StartPrintThread(m_hWnd))
+            OnBurnFailed(HRESULT_FROM_WIN32(ERROR_BUSY));
     }
     return TRUE;
 }

@@ -105,13 +105,13 @@ bool CLightScribePrintDlg::OnMoveMsg(WPARAM wp, LPARAM lp, LRESULT& result)
 bool CLightScribePrintDlg::OnDestroyDlg(WPARAM wp, LPARAM lp, LRESULT& result)
 {
     // Ended from outside while the disc burns (the print view does so when the drive goes):
-    // the burn stops with the dialog, and the screen saver and power settings come back.
+    // the burn is stopped with the dialog; the manager waits for the server aside, so the
+    // window goes at once.
     if (m_pManager && m_pManager->GetJobState() == kLsJobPrinting) {
-        m_pManager->RequestCancel();
         m_pManager->SetJobState(kLsJobEnded);
         m_pManager->SetOverride(0);
         CloseLabelFlashDrive();
-        EndLsBurn(m_pManager, FALSE);
+        m_pManager->StopBurn();
     }
     if (CQuilloryApp* app = GetQuilloryApp())
         app->SetFlags(0, kAppFlagBurning);

@@ -25,11 +25,6 @@ private:
     CRITICAL_SECTION& m_section;
 };
 
-HWND OwnerHandle(CWnd* owner)
-{
-    return owner ? owner->GetSafeHwnd() : nullptr;
-}
-
 } // namespace
 
 void ShowLsErrorCode(HRESULT code, BOOL titleFlag)
@@ -255,22 +250,32 @@ BOOL CLsPrintSession::WaitForPrintThread(DWORD timeoutMs)
     return !m_hPrintThread || WaitForSingleObject(m_hPrintThread, timeoutMs) == WAIT_OBJECT_0;
 }
 
-void CLsPrintSession::StopPrintThread()
+BOOL CLsPrintSession::StopPrintThread()
 {
     m_nCurrentDrive = -1;
     ReleaseCurrentDrive();
     CoFreeUnusedLibraries();
     if (!m_hPrintThread)
-        return;
-    if (IsPrintThreadRunning() && WaitForSingleObject(m_hPrintThread, kStopWaitMs) == WAIT_TIMEOUT) {
-        // The thread uses this session: it must end before the session goes, and a thread that
-        // may hold locks is never killed. The burn ends at the server's next abort query.
+        return TRUE;
+    if (WaitForSingleObject(m_hPrintThread, kStopWaitMs) == WAIT_TIMEOUT) {
+        // A thread that may hold locks is never killed, and one wait is all it gets: the burn
+        // ends at the server's next abort query, and until then the thread keeps its handle.
         RequestCancel();
-        WaitForSingleObject(m_hPrintThread, INFINITE);
+        return FALSE;
     }
-    WaitForSingleObject(m_hPrintThread, INFINITE);
     CloseHandle(m_hPrintThread);
     m_hPrintThread = nullptr;
+    return TRUE;
+}
+
+HANDLE CLsPrintSession::DuplicatePrintThread() const
+{
+    if (!m_hPrintThread || WaitForSingleObject(m_hPrintThread, 0) == WAIT_OBJECT_0)
+        return nullptr;
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), m_hPrintThread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0))
+        return nullptr;
+    return copy;
 }
 
 void CLsPrintSession::OnProgressEvent(CLsProgressTarget* page, WPARAM kind, LPARAM)
@@ -339,11 +344,8 @@ void CLsPrintSession::ShowPreview(int flag)
         LONG count = 0;
         EnumDrives(&count);
         if (count > 0 && CheckDrive(m_nCurrentDrive)) {
-            HWND owner = OwnerHandle(m_pOwner);
-            if (owner) {
-                EnableWindow(owner, FALSE);
-                EnableWindow(owner, TRUE);
-            }
+            // The owner is left as it is: enabling it here would free the window under a modal
+            // print dialog, and the preview would open over that window instead of the dialog.
             m_preview[0] = m_nPrintQuality;
             m_preview[1] = m_nLabelMode;
             m_preview[2] = 0;

@@ -78,7 +78,12 @@ public:
 
     // The burn.
     BOOL StartPrintThread(HWND progressWindow);
-    void StopPrintThread();
+    // TRUE when no print thread is left; a thread the server still holds after the bounded wait
+    // is asked to cancel and kept, as it still uses this session and the label.
+    BOOL StopPrintThread();
+    // A handle of the running print thread for a waiter of the caller's (closed by the caller);
+    // null when none runs.
+    HANDLE DuplicatePrintThread() const;
     // The print's end is posted before the print manager's print call has returned: waits (at
     // most timeoutMs) until the thread has finished the job, so the drive's brackets close after it.
     BOOL WaitForPrintThread(DWORD timeoutMs);

@@ -12,6 +12,7 @@
 #include "engine/DesignSnapshot.h"
 #include "framework/Wnd.h"
 #include "output/PrintProgressDlg.h"
+#include "engine/DiscGeometry.h"
 #include "project/QuilloryDoc.h"
 
 static_assert(sizeof(PRINTDLGW) == 66, "the print-setup structure is packed");
@@ -21,8 +22,16 @@ namespace {
 // Label sizes on paper, tenths of a millimetre.
 constexpr int kDiscLabelSize = 1200;
 constexpr int kMiniDiscLabelSize = 800;
-constexpr int kInlayWidth = 1500;
-constexpr int kInlayHeight = 1200;
+
+// Tenths of a millimetre with y up, as MM_LOMETRIC gives them, but scaled by the printer's own
+// resolution: MM_LOMETRIC goes by the whole millimetres a driver reports for the page (209 for an
+// A4 sheet under Wine), which puts a label at the right of a sheet 0.8 mm off its slot.
+void SetTenthsOfMillimetre(HDC printer)
+{
+    SetMapMode(printer, MM_ANISOTROPIC);
+    SetWindowExtEx(printer, 254, 254, nullptr);
+    SetViewportExtEx(printer, GetDeviceCaps(printer, LOGPIXELSX), -GetDeviceCaps(printer, LOGPIXELSY), nullptr);
+}
 
 std::wstring UpperCase(std::wstring text)
 {
@@ -168,24 +177,23 @@ void CPaperPrintJob::GetLabelPlacement(POINT physical, POINT* position, SIZE* si
 {
     RECT slot = {};
     m_doc->m_PaperSheet.GetSlotRect(&slot, 1);
-    const int left = slot.left / 10;
-    const int top = slot.top / 10;
-    const int right = slot.right / 10;
+    // Hundredths to the nearest tenth, once: truncating each value, and again the centring of a
+    // disc, put labels up to 0.12 mm off the measured sheet.
+    auto tenths = [](double hundredths) { return RoundToInt(hundredths / 10.0); };
+    int left = tenths(slot.left), top = tenths(slot.top);
     const int kind = m_doc->m_nLabelKind;
-    SIZE label = {kDiscLabelSize, -kDiscLabelSize};
-    if (kind == kMiniDiscLabel)
-        label = {kMiniDiscLabelSize, -kMiniDiscLabelSize};
-    else if (kind == kInlay)
-        label = {kInlayWidth, -kInlayHeight};
-    POINT at = {left - physical.x, 0};
+    // A disc keeps its size and is centred on its slot; covers and inlays fill their slot, as the
+    // sheet preview draws them: a fixed 150 x 120 mm inlay would overhang a 151 x 118 mm slot.
+    SIZE label = {tenths(slot.right) - left, top - tenths(slot.bottom)};
+    if (kind == kDiscLabel || kind == kMiniDiscLabel) {
+        const int side = kind == kDiscLabel ? kDiscLabelSize : kMiniDiscLabelSize;
+        label = {side, -side};
+        left = tenths((slot.left + slot.right - 10.0 * side) / 2);
+        top = tenths((slot.top + slot.bottom - 10.0 * side) / 2);
+    }
     // The physical offset is negative in logical units (y up): the printable area starts that far
     // below the paper's top edge, so a point "top" below that edge lies at -(top + offset).
-    at.y = -(top + physical.y);
-    if (kind == kDiscLabel || kind == kMiniDiscLabel) {
-        const int centring = (label.cx - (right - left)) / 2;
-        at.x -= centring;
-        at.y += centring;
-    }
+    const POINT at = {left - physical.x, -(top + physical.y)};
     if (position)
         *position = at;
     if (size)
@@ -235,7 +243,7 @@ HRESULT CPaperPrintJob::PrintLabelPages(HDC printer, int copies)
 
     // The caller's context is handed back as it came.
     CScopedSaveDC savedPrinter(printer);
-    SetMapMode(printer, MM_LOMETRIC);
+    SetTenthsOfMillimetre(printer);
     SetStretchBltMode(printer, HALFTONE);
     SetBrushOrgEx(printer, 0, 0, nullptr);
     POINT physical = {GetPrinterCaps(printer, PHYSICALOFFSETX), GetPrinterCaps(printer, PHYSICALOFFSETY)};

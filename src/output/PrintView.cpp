@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "output/LightScribeManager.h"
@@ -353,7 +354,8 @@ void CPrintView::ApplyBackgroundChoice()
         m_pLayout->ClearBackground();
         return;
     }
-    if (!IsExistingFile(name)) {
+    // A device or anything but a plain file is as good as missing: it is never opened.
+    if (!IsPlainFilePath(name) || !IsExistingFile(name)) {
         MessageBoxFormat(MB_ICONERROR, L"%s\"%s\"", {LoadStringFromResource(IDS_PRINT_PICTURE_MISSING), name});
         m_pLayout->ClearBackground();
         name[0] = L'\0';

@@ -20,6 +20,7 @@ constexpr int kSlotPreviewSide = 160;
 constexpr COLORREF kSlotOutline = RGB(0x00, 0xFF, 0x04);
 constexpr COLORREF kShadowColour = RGB(0xB4, 0xB4, 0xB4);
 constexpr COLORREF kSeparatorColour = RGB(0x9B, 0x9B, 0x9B);
+constexpr int kPreviewMargin = 6;
 
 void Place(HWND control, int x, int y, int width, int height)
 {
@@ -73,7 +74,9 @@ void CPrintView::LayoutControls(int cx, int cy)
 
     const int W = cx - panel;
     const int H = cy - caption;
-    int side = std::min(W, H);
+    // A margin round the preview: a disc as wide as its pane loses its rim to the pane's edges.
+    const int margin = ScaleByDpi(kPreviewMargin);
+    int side = std::min(W, H) - 2 * margin;
     if (side >= 1001)
         side = 1000;
     if (side < 0)
@@ -103,7 +106,9 @@ void CPrintView::LayoutControls(int cx, int cy)
         Place(m_wndTargetLabel.m_hWnd, X + s8, ScaleByDpi(55), ScaleByDpi(112), ScaleByDpi(22));
         Place(m_wndPrinterList.m_hWnd, X + s8, ScaleByDpi(81), panel - ScaleByDpi(16), ScaleByDpi(200));
         Place(m_btnSetup.m_hWnd, cx - ScaleByDpi(120), ScaleByDpi(111), ScaleByDpi(112), ScaleByDpi(21));
-        Place(m_wndCopiesLabel.m_hWnd, X + s8, ScaleByDpi(137), ScaleByDpi(141), ScaleByDpi(22));
+        // The label ends before the copies edit beside it: 141 wide it would lie under the edit.
+        const int copiesLabelWidth = std::min(ScaleByDpi(141), cx - ScaleByDpi(120) - (X + s8) - ScaleByDpi(4));
+        Place(m_wndCopiesLabel.m_hWnd, X + s8, ScaleByDpi(137), copiesLabelWidth, ScaleByDpi(22));
         Place(Item(IDC_PRINT_COPIES), cx - ScaleByDpi(120), ScaleByDpi(141), ScaleByDpi(55), ScaleByDpi(17));
         Place(Item(IDC_PRINT_COPIES_SPIN), X + ScaleByDpi(146), ScaleByDpi(141), ScaleByDpi(19), ScaleByDpi(17));
         Place(Item(IDC_PRINT_TARGET_DRIVE), X + s8, ScaleByDpi(183), ScaleByDpi(112), ScaleByDpi(22));

@@ -1,8 +1,10 @@
 // The hand-over file: an INI file with which a burning application pre-fills a new job.
 #include "project/QuilloryDoc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cwchar>
-#include <cwctype>
+#include <vector>
 
 #include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
@@ -25,50 +27,6 @@ void CopyInto(wchar_t* target, size_t size, const wchar_t* text)
     lstrcpynW(target, text, static_cast<int>(size));
 }
 
-// The path in one comparable form: full, long names where the folders exist, without the
-// long-path prefix ("\\?\C:\x" is "C:\x", "\\?\UNC\server\x" is "\\server\x"), no trailing separator.
-std::wstring ComparablePath(const std::wstring& path)
-{
-    std::wstring text = path;
-    for (wchar_t& c : text)
-        if (c == L'/')
-            c = L'\\';
-    if (text.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        text = L"\\\\" + text.substr(8);
-    else if (text.compare(0, 4, L"\\\\?\\") == 0)
-        text = text.substr(4);
-    wchar_t full[MAX_PATH * 4];
-    const DWORD fullChars = GetFullPathNameW(text.c_str(), MAX_PATH * 4, full, nullptr);
-    if (fullChars == 0 || fullChars >= MAX_PATH * 4)
-        return {};
-    text = full;
-    // Short names ("C:\WINDOW~1") of the part that exists become long ones; the root ("C:\",
-    // "\\server\share") is left as it is.
-    size_t rootLength = 3;
-    if (text.compare(0, 2, L"\\\\") == 0) {
-        const size_t server = text.find(L'\\', 2);
-        const size_t share = server == std::wstring::npos ? std::wstring::npos : text.find(L'\\', server + 1);
-        rootLength = share == std::wstring::npos ? text.size() : share;
-    }
-    size_t existing = text.size();
-    while (existing > rootLength) {
-        wchar_t longPath[MAX_PATH * 4];
-        const std::wstring head = text.substr(0, existing);
-        const DWORD longChars = GetLongPathNameW(head.c_str(), longPath, MAX_PATH * 4);
-        if (longChars > 0 && longChars < MAX_PATH * 4) {
-            text = longPath + text.substr(existing);
-            break;
-        }
-        const size_t slash = head.find_last_of(L'\\');
-        if (slash == std::wstring::npos)
-            break;
-        existing = slash;
-    }
-    while (text.size() > 3 && text.back() == L'\\')
-        text.pop_back();
-    return text;
-}
-
 constexpr LONGLONG kMaxHandOverFileBytes = 1024 * 1024;
 
 bool IsHandOverFileSizeReadable(const wchar_t* path)
@@ -82,13 +40,6 @@ bool IsHandOverFileSizeReadable(const wchar_t* path)
     return fits;
 }
 
-bool IsSameOrInside(const std::wstring& path, const std::wstring& folder)
-{
-    if (folder.empty() || path.size() < folder.size() || _wcsnicmp(path.c_str(), folder.c_str(), folder.size()) != 0)
-        return false;
-    return path.size() == folder.size() || path[folder.size()] == L'\\' || folder.back() == L'\\';
-}
-
 std::wstring ProgramFolder()
 {
     wchar_t module[MAX_PATH * 4] = {};
@@ -98,6 +49,35 @@ std::wstring ProgramFolder()
     std::wstring folder(module, chars);
     const size_t slash = folder.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
+}
+
+// The highest n of the file's "TRACK.n" sections, 0 when there is none.
+int LastTrackSection(const std::wstring& file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    // Every name is part of the file's text, so as many characters as the file has bytes hold them.
+    const ULONGLONG bytes = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (bytes == 0 || bytes > 8ull * 1024 * 1024)
+        return 0; // no hand-over of an album comes near this
+    std::vector<wchar_t> names(size_t(bytes) + 2, L'\0');
+    const DWORD got = GetPrivateProfileSectionNamesW(names.data(), DWORD(names.size()), file.c_str());
+    int last = 0;
+    for (DWORD at = 0; at < got && names[at];) {
+        const wchar_t* name = &names[at];
+        const size_t length = wcslen(name);
+        at += DWORD(length) + 1;
+        if (length < 7 || _wcsnicmp(name, L"TRACK.", 6) != 0 || name[6] == L'0')
+            continue;
+        long long n = 0;
+        const wchar_t* p = name + 6;
+        for (; *p >= L'0' && *p <= L'9' && n <= INT_MAX; ++p)
+            n = n * 10 + (*p - L'0');
+        if (!*p && n <= INT_MAX && n > last)
+            last = int(n);
+    }
+    return last;
 }
 
 } // namespace
@@ -110,15 +90,7 @@ BOOL IsHandOverSnapshotPath(const wchar_t* path)
     if (length < 5 || _wcsicmp(path + length - 4, L".png") != 0)
         return FALSE;
     // Absolute only: a relative path would land wherever the program happens to run.
-    const auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-    const std::wstring text = path;
-    const size_t root = text.compare(0, 4, L"\\\\?\\") == 0 ? 4 : 0;
-    const bool drive = text.size() > root + 2 && iswalpha(text[root]) && text[root + 1] == L':' && slash(text[root + 2]);
-    const bool share = slash(text[0]) && slash(text[1]);
-    if (!drive && !share)
-        return FALSE;
-    const std::wstring target = ComparablePath(text);
-    if (target.empty())
+    if (!IsAbsolutePlainFilePath(path))
         return FALSE;
     wchar_t windows[MAX_PATH] = {};
     const UINT windowsChars = GetWindowsDirectoryW(windows, MAX_PATH);
@@ -127,7 +99,7 @@ BOOL IsHandOverSnapshotPath(const wchar_t* path)
     for (const std::wstring& folder : {std::wstring(windows), ProgramFolder(), GetDataFolder()}) {
         if (folder.empty())
             continue;
-        if (IsSameOrInside(target, ComparablePath(folder)))
+        if (IsPathSameOrBelow(path, folder.c_str()))
             return FALSE;
     }
     return TRUE;
@@ -220,9 +192,9 @@ BOOL CQuilloryDoc::ReadHandOverFile(const wchar_t* path)
     }
 
     int trackNumber = static_cast<int>(GetPrivateProfileIntW(L"GENERAL", L"TrackNumber", 0, file.c_str()));
-    // An album never has more; a huge count must not hold the program up.
+    // Tracks past the last section are empty; a huge count must not hold the program up with them.
     if (trackNumber > kMaxHandOverTracks)
-        trackNumber = kMaxHandOverTracks;
+        trackNumber = std::min(trackNumber, std::max(LastTrackSection(file), kMaxHandOverTracks));
 
     ReadValue(file, L"GENERAL", L"Printer", value);
     if (value[0])

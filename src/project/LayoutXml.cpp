@@ -3,6 +3,7 @@
 #include "base/ValueWords.h"
 #include "base/XmlDocument.h"
 #include "engine/LabelLayout.h"
+#include "engine/PictureFailureReport.h"
 
 #include <climits>
 #include <cmath>
@@ -570,6 +571,8 @@ HRESULT CLayoutXml::ReadLayout(CXmlDocument* document, IXMLDOMNode* layoutNode, 
     if (!document || !layoutNode || !layout)
         return E_FAIL;
     layout->ResetItems();
+    // One message for all the pictures that cannot be loaded, once the section is read.
+    CPictureFailureReport missingPictures;
     IXMLDOMNode* child = nullptr;
     HRESULT step = layoutNode->get_firstChild(&child);
     while (step == S_OK && child) {
@@ -605,5 +608,7 @@ HRESULT CLayoutXml::ReadLayout(CXmlDocument* document, IXMLDOMNode* layoutNode, 
         child->Release();
     // The file's z-orders decided the stacking; the layout works with positions.
     layout->RenumberZOrder();
+    if (FAILED(step))
+        missingPictures.Discard();
     return step;
 }

@@ -180,7 +180,8 @@ BOOL CM3UPlaylist::Load(const wchar_t* path)
         if (lines.empty() || !StartsWith(lines[0], L"#EXTM3U"))
             return FALSE;
 
-        bool waitingForPath = false;
+        // A path without an "#EXTINF:" line before it is an entry too, without title and length:
+        // playlists often mix both forms.
         std::wstring durationText, title;
         int count = 0;
         for (size_t i = 1; i < lines.size(); ++i) {
@@ -189,11 +190,10 @@ BOOL CM3UPlaylist::Load(const wchar_t* path)
                 const size_t comma = line.find(L',', 8);
                 durationText = comma == std::wstring::npos ? line.substr(8) : line.substr(8, comma - 8);
                 title = comma == std::wstring::npos ? std::wstring() : line.substr(comma + 1);
-                waitingForPath = true;
                 continue;
             }
             // Other directives, comments and blank lines are no paths.
-            if (!waitingForPath || StartsWith(line, L"#") || IsBlank(line))
+            if (StartsWith(line, L"#") || IsBlank(line))
                 continue;
             const size_t slash = line.find_last_of(L"\\/:");
             auto* entry = new CPlaylistEntry;
@@ -202,7 +202,8 @@ BOOL CM3UPlaylist::Load(const wchar_t* path)
             entry->length = FormatPlaylistLength(durationText);
             entry->index = ++count;
             Append(entry);
-            waitingForPath = false;
+            title.clear();
+            durationText.clear();
         }
     } catch (const std::bad_alloc&) {
         Clear();

@@ -1,4 +1,5 @@
-// Extended M3U playlists: one entry per "#EXTINF:" line and the path line after it.
+// Extended M3U playlists: one entry per path line, with the title and length of the "#EXTINF:"
+// line before it when there is one.
 #pragma once
 #include <windows.h>
 
@@ -7,7 +8,7 @@
 class CPlaylistEntry {
 public:
     std::wstring length;   // "%02d:%02d:%02d"; empty when the playlist gives no duration
-    std::wstring title;    // from the "#EXTINF:" line
+    std::wstring title;    // from the "#EXTINF:" line; empty without one
     std::wstring fileName; // the path line's file name, without folder
     int index = 0;         // from 1
     CPlaylistEntry* next = nullptr;

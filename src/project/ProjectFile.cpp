@@ -369,29 +369,16 @@ HRESULT ReadPrinter(CXmlDocument& xml, ProjectFileState& s)
     return S_OK;
 }
 
-// A name or path that does not fit is refused: a cut one would name another file.
-HRESULT ReadName(CXmlDocument& xml, const wchar_t* name, wchar_t* buffer)
-{
-    const HRESULT hr = xml.GetAttributePath(name, buffer, kProjectTextChars);
-    if (hr == HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER))
-        return hr;
-    if (FAILED(hr))
-        buffer[0] = L'\0';
-    return S_OK;
-}
-
 HRESULT ReadProfile(CXmlDocument& xml, ProjectFileState& s)
 {
     std::wstring word;
     if (SUCCEEDED(xml.GetAttributeText(L"printout", word)))
         s.labelKind = LookupEnumValue(g_labelKindNames, word.c_str(), kDiscLabel);
-    HRESULT hr = ReadName(xml, L"paper", s.paperName);
-    if (SUCCEEDED(hr))
-        hr = ReadName(xml, L"layout", s.designName);
-    if (SUCCEEDED(hr))
-        hr = ReadName(xml, L"background", s.backgroundName);
-    if (FAILED(hr))
-        return hr;
+    // A name too long for its field is cut like any text; the cut name is simply not found, and
+    // the rest of the project still loads.
+    ReadText(xml, L"paper", s.paperName, kProjectTextChars);
+    ReadText(xml, L"layout", s.designName, kProjectTextChars);
+    ReadText(xml, L"background", s.backgroundName, kProjectTextChars);
     if (SUCCEEDED(xml.GetAttributeText(L"stretch", word)))
         s.fillMode = LookupEnumValue(g_fillModeNames, word.c_str(), kFillStretch);
     s.hasProfile = TRUE;
@@ -463,8 +450,6 @@ HRESULT ReadInformation(CXmlDocument& xml, IXMLDOMNode* information, ProjectFile
     }
     s.tracks.clear();
     return ForEachElement(information, [&](IXMLDOMNode* child) -> HRESULT {
-        if (s.tracks.size() >= static_cast<size_t>(kMaxProjectTracks))
-            return S_OK; // extras are ignored
         AttachedAttributes attached(xml, child);
         if (FAILED(attached.Result()))
             return attached.Result();
@@ -564,8 +549,7 @@ HRESULT BuildProjectXml(CXmlDocument& xml, const ProjectFileState& s, CLabelLayo
             w.Text(L"SystemTime", dateText);
         }, &information);
     if (SUCCEEDED(hr)) {
-        const size_t count = std::min(s.tracks.size(), static_cast<size_t>(kMaxProjectTracks));
-        for (size_t i = 0; i < count && SUCCEEDED(hr); ++i) {
+        for (size_t i = 0; i < s.tracks.size() && SUCCEEDED(hr); ++i) {
             const TrackInfo& t = s.tracks[i];
             hr = AddElement(xml, information, L"TRACK", [&](AttributeWriter& w) {
                 w.Text(L"name", t.title);

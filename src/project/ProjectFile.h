@@ -17,8 +17,6 @@
 class CLabelLayout;
 class CXmlDocument;
 
-// More tracks than this in one file are ignored.
-constexpr int kMaxProjectTracks = 999;
 // Ranges of the values the wizard and the print step can produce, besides the document's copies
 // and offsets; a file's value outside them is pulled to the nearest end (a step outside goes to
 // the first step, a LightScribe choice outside to 0).

@@ -19,6 +19,8 @@ class CLightScribeManager;
 
 constexpr int kDocTextChars = 260;
 constexpr int kMaxStylesPerField = 3;
+// A hand-over's track count is followed up to this many tracks, or up to its last track section
+// when that lies further.
 constexpr int kMaxHandOverTracks = 999;
 
 // Valid ranges of the print options a project file carries.

@@ -70,6 +70,17 @@ BOOL CBaseStepView::OnCmdMsg(UINT id, int code, void* extra)
     return CFormView::OnCmdMsg(id, code, extra);
 }
 
+LRESULT CBaseStepView::WindowProc(UINT message, WPARAM wp, LPARAM lp)
+{
+    const LRESULT result = CFormView::WindowProc(message, wp, lp);
+    // The background is stretched over the whole view and the controls move with its size: all
+    // is painted afresh, or the old picture and the controls' old faces stay where they were (as
+    // after maximising the main window).
+    if (message == WM_SIZE && wp != SIZE_MINIMIZED && m_hWnd)
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return result;
+}
+
 bool CBaseStepView::OnEraseBkgnd(WPARAM wp, LPARAM, LRESULT& result)
 {
     if (m_bmpBackground) {

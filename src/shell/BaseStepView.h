@@ -28,6 +28,7 @@ public:
     HFONT GetViewFont() const { return m_font; }
 
     BOOL OnCmdMsg(UINT id, int code, void* extra) override;
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
 
     static void DeleteBitmapObject(CScopedBitmap* bitmap);
     static void ShowControls(HWND parent, const UINT* ids, int count, int showCommand);

@@ -169,5 +169,6 @@ BOOL SendFileToInstance(HWND window, const std::wstring& path, UINT timeoutMs)
     data.lpData = const_cast<wchar_t*>(path.c_str());
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                               SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+                               SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0 &&
+           result != 0;
 }

@@ -41,5 +41,6 @@ private:
 
 // Sends a file path to a running instance's main window with WM_COPYDATA (wParam 0, dwData 0):
 // only to a window of the main window class, the whole path with its terminating zero, and with a
-// bounded wait so a hung first instance cannot hang this start. FALSE when nothing was delivered.
+// bounded wait so a hung first instance cannot hang this start. FALSE when the window did not
+// take it (not delivered, or refused: a modal window runs there, or no project file of that name).
 BOOL SendFileToInstance(HWND window, const std::wstring& path, UINT timeoutMs = 5000);

@@ -24,6 +24,10 @@
 
 namespace {
 
+// A box of the start-up has no window to belong to and may come while another program's window
+// (a running instance's) takes the front: the system-modal kind is the one with the topmost style.
+const UINT kStartupBox = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND;
+
 const wchar_t kResourceMissingText[] = L"The resource DLL is missing.\r\nPlease reinstall Quillory.";
 const wchar_t kWindowShareName[] = L"QuilloryInstance";
 // Fade (about 1 s) and stay (1 s) with room to spare; the splash never holds start-up longer.
@@ -164,13 +168,16 @@ BOOL CQuilloryApp::InitInstance()
     const std::wstring appTitle = LoadResString(IDS_APP_TITLE);
     SetMessageBoxCaption(appTitle.empty() ? L"Quillory" : appTitle.c_str());
     if (CreateInstanceMutex(TRUE)) {
-        MessageBoxFromId(MB_OK | MB_ICONEXCLAMATION, IDS_ALREADY_RUNNING);
+        // A start with a file hands it to the running instance instead of a box; the box comes
+        // only when there is nothing to hand over or the running instance did not take it.
+        if (!HandFileToRunningInstance())
+            MessageBoxFromId(kStartupBox, IDS_ALREADY_RUNNING);
         return FALSE;
     }
 
     // 9. A screen too low for the window.
     if (IsScreenTooLow(GetUsableScreenHeight()))
-        MessageBoxFromId(MB_OK | MB_ICONEXCLAMATION, IDS_SCREEN_TOO_SMALL);
+        MessageBoxFromId(kStartupBox, IDS_SCREEN_TOO_SMALL);
 
     // 10. Control containment.
     EnableControlContainer();
@@ -178,7 +185,7 @@ BOOL CQuilloryApp::InitInstance()
     // 11. The drive-check tool.
     DWORD driveCheck = 0;
     if (RunDriveCheckTool(&driveCheck) && driveCheck == 21)
-        MessageBoxFromId(MB_OK | MB_ICONEXCLAMATION, IDS_DRIVE_CHECK_WARNING);
+        MessageBoxFromId(kStartupBox, IDS_DRIVE_CHECK_WARNING);
 
     // 12. Name, data folder, registry key, recent files.
     SetAppName(appTitle.c_str());
@@ -189,6 +196,7 @@ BOOL CQuilloryApp::InitInstance()
     // 13. Command line.
     CQuilloryCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
+    commandLine.m_strFileName = AbsoluteFromStartFolder(commandLine.m_strFileName, StartFolder());
 
     // 14. A first instance that is still around gets the file and the focus.
     g_windowShare = std::make_unique<CInstanceWindowShare>(kWindowShareName);
@@ -219,8 +227,14 @@ BOOL CQuilloryApp::InitInstance()
     }
 
     // 18. The shell command: a new document (which builds the main frame) or the named project.
-    if (!ProcessShellCommand(commandLine))
-        return FALSE;
+    // A project that does not open has been reported; the program then starts with a new job.
+    if (!ProcessShellCommand(commandLine)) {
+        if (commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
+            return FALSE;
+        commandLine.m_nShellCommand = CCommandLineInfo::FileNew;
+        if (!ProcessShellCommand(commandLine))
+            return FALSE;
+    }
     auto* frame = dynamic_cast<CQuilloryMainFrm*>(m_pMainWnd);
     if (!frame || !frame->IsWindow())
         return FALSE;
@@ -262,6 +276,23 @@ BOOL CQuilloryApp::InitInstance()
     m_nFlags = 0;
     SetMessageBoxOwner(frame->m_hWnd);
     return TRUE;
+}
+
+std::wstring CQuilloryApp::StartFolder() const
+{
+    return m_bSavedDirectory ? std::wstring(m_szSavedDirectory) : std::wstring();
+}
+
+BOOL CQuilloryApp::HandFileToRunningInstance()
+{
+    CQuilloryCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    const std::wstring file = AbsoluteFromStartFolder(commandLine.m_strFileName, StartFolder());
+    if (file.empty())
+        return FALSE;
+    CInstanceWindowShare share(kWindowShareName);
+    HWND first = share.ActivateFirstInstance();
+    return first && IsWindow(first) && SendFileToInstance(first, file);
 }
 
 int CQuilloryApp::ExitInstance()

@@ -60,6 +60,11 @@ public:
 
 private:
     void ReadFeatureFlags();
+    // The folder the program was started in (the current directory before start-up moved it).
+    std::wstring StartFolder() const;
+    // A second start: the file of the command line goes to the running instance's window, which
+    // comes to the front. FALSE when there is no file or the running instance did not take it.
+    BOOL HandFileToRunningInstance();
 
     HMODULE m_hLexivane = nullptr;
     std::wstring m_strProgramFolder;

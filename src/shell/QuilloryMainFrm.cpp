@@ -38,6 +38,9 @@ const UINT kToolBarId = 0xE800;
 const int kTaskImageCount = 5; // 21001 to 21005
 const UINT kToolIconCommands[] = {ID_FILE_NEW_STEP, ID_FILE_OPEN_STEP, ID_FILE_SAVE_STEP, ID_FILE_SAVE_AS_STEP,
                                   ID_OPTIONS_STEP, ID_HELP_STEP, ID_UPGRADE_STEP, IDS_STEP_GROUP};
+// The 16 x 16 pictures beside the menu's items, in the order of their strip.
+const UINT kMenuIconCommands[] = {ID_FILE_NEW_STEP, ID_FILE_OPEN_STEP, ID_FILE_SAVE_STEP, ID_FILE_SAVE_AS_STEP,
+                                  ID_OPTIONS_STEP, ID_HELP_STEP, ID_UPGRADE_STEP, ID_APP_ABOUT};
 const int kTaskPanelWidth = 230;
 const int kStepColumnWidth = 550;
 
@@ -249,17 +252,17 @@ BOOL CQuilloryMainFrm::OnCreateClient(const CREATESTRUCTW*, CCreateContext* cont
     return TRUE;
 }
 
-void CQuilloryMainFrm::OnUpdateFrameTitle(BOOL)
+void CQuilloryMainFrm::OnUpdateFrameTitle(BOOL addToTitle)
 {
-    // "<album title or file name> - Quillory - <step>".
-    std::wstring title = m_strTitle.empty() ? std::wstring(L"Quillory") : m_strTitle;
-    if (auto* doc = ActiveQuilloryDoc(this)) {
-        const std::wstring name = doc->m_szTitle[0] ? std::wstring(doc->m_szTitle) : doc->GetTitle();
-        if (!name.empty())
-            title = name + L" - " + title;
+    CDocument* doc = m_hWnd ? GetActiveDocument() : nullptr;
+    if (!doc) {
+        CKWTFrameWnd::OnUpdateFrameTitle(addToTitle);
+        return;
     }
-    title += L" - " + std::to_wstring(m_nCurrentStep + 1);
-    SetWindowTextIfChanged(title);
+    // "%s - [%s]": the program's name, then the document's.
+    SetWindowText((m_strTitle + L" - [" + doc->GetTitle() + L"]").c_str());
+    // The skinned caption draws the text itself.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void CQuilloryMainFrm::SwitchToStep(int index)
@@ -424,6 +427,8 @@ void CQuilloryMainFrm::LoadToolBarPictures(int aboutWidth)
 {
     const bool alpha = IsAlphaIconsSupported() != FALSE;
     const bool large = IsLargeDisplay();
+    m_commandBars.SetMenuIcons(large ? (alpha ? 299 : 280) : (alpha ? 225 : 227), kMenuIconCommands,
+                               static_cast<int>(std::size(kMenuIconCommands)), {ScaleByDpi(16), ScaleByDpi(16)});
     m_pToolBar->SetIconSize({ScaleByDpi(42), ScaleByDpi(35)});
     m_pToolBar->SetIcons(large ? (alpha ? 278 : 279) : (alpha ? 224 : 226), kToolIconCommands,
                          static_cast<int>(std::size(kToolIconCommands)), {ScaleByDpi(42), ScaleByDpi(35)});

@@ -227,3 +227,16 @@ BOOL ParseHandOverSwitch(const wchar_t* param, BOOL isSwitch, const std::wstring
         *handOver = result;
     return TRUE;
 }
+
+std::wstring AbsoluteFromStartFolder(const std::wstring& path, const std::wstring& startFolder)
+{
+    if (path.empty() || startFolder.empty() || !PathIsRelativeW(path.c_str()))
+        return path;
+    std::wstring joined = startFolder;
+    if (joined.back() != L'\\' && joined.back() != L'/')
+        joined += L'\\';
+    joined += path;
+    wchar_t full[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameW(joined.c_str(), MAX_PATH * 2, full, nullptr);
+    return n > 0 && n < MAX_PATH * 2 ? std::wstring(full, n) : joined;
+}

@@ -64,3 +64,7 @@ void ChooseDisplayMode(double displayRatio, BOOL hasLargeBitmaps, int* displayMo
 // data folder when relative.
 BOOL ParseHandOverSwitch(const wchar_t* param, BOOL isSwitch, const std::wstring& dataFolder,
                          std::wstring* handOver, BOOL* fromBrennick);
+
+// A file named on the command line, made absolute against the folder the program was started in
+// (start-up moves the current directory to the program folder); empty stays empty.
+std::wstring AbsoluteFromStartFolder(const std::wstring& path, const std::wstring& startFolder);

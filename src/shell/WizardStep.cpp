@@ -18,6 +18,7 @@ namespace {
 const UINT kBottomBarTemplate = 111;
 const COLORREF kBarColor = RGB(0x6F, 0x6F, 0x6F);
 const int kBottomBarHeight = 60;
+const int kLeftStripWidth = 2;
 const int kBackPair[2] = {400, 5};
 const int kOtherPair[2] = {484, 5};
 
@@ -142,18 +143,27 @@ void CWizardBottomBar::PlaceButtons()
     RECT client;
     GetClientRect(&client);
     const int y = client.bottom - ScaleByDpi(42);
-    if (m_btnBack.m_hWnd)
-        m_btnBack.SetWindowPos(nullptr, client.right - ScaleByDpi(140), y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    if (m_btnNext.m_hWnd)
-        m_btnNext.SetWindowPos(nullptr, client.right - ScaleByDpi(70), y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    if (m_btnPrint.m_hWnd)
-        m_btnPrint.SetWindowPos(nullptr, client.right - ScaleByDpi(70), y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Each button takes its picture's size: the template's (in dialog units) follows the dialog
+    // font and cuts the large pictures off at 144 dpi.
+    auto place = [&](QlrButton& button, int x) {
+        if (!button.m_hWnd)
+            return;
+        const int w = button.GetFrameWidth(), h = button.GetFrameHeight();
+        button.SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER | (w > 0 && h > 0 ? 0 : SWP_NOSIZE));
+    };
+    place(m_btnBack, client.right - ScaleByDpi(140));
+    place(m_btnNext, client.right - ScaleByDpi(70));
+    place(m_btnPrint, client.right - ScaleByDpi(70));
 }
 
 bool CWizardBottomBar::OnSize(WPARAM wp, LPARAM, LRESULT& result)
 {
-    if (wp != SIZE_MINIMIZED)
+    if (wp != SIZE_MINIMIZED) {
         PlaceButtons();
+        // The buttons leave their old places: the bar and they are painted afresh, or the old
+        // faces stay behind as blank ghosts (as after maximising the main window).
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     result = 0;
     return true;
 }
@@ -181,6 +191,12 @@ BOOL CWizardBottomBar::OnCommand(WPARAM wp, LPARAM lp)
 CStepPaneSplitter::CStepPaneSplitter()
 {
     m_bmpBorder.Reset(LoadSkinPicture(L"Skin\\ViewBottomBorder.PNG"));
+    // The bar between view and bottom bar is as high as its picture; a strip at the left of each
+    // pane parts it from the task panel.
+    BITMAP info = {};
+    if (m_bmpBorder && GetObjectW(m_bmpBorder, sizeof(info), &info))
+        SetBarSize(0, info.bmHeight);
+    SetPaneBorder(RECT{ScaleByDpi(kLeftStripWidth), 0, 0, 0});
 }
 
 void CStepPaneSplitter::RecalcLayout()
@@ -188,10 +204,25 @@ void CStepPaneSplitter::RecalcLayout()
     if (m_hWnd && m_nRows == 2) {
         RECT client;
         GetClientRect(&client);
-        if (client.bottom > ScaleByDpi(kBottomBarHeight))
-            SetRowInfo(0, client.bottom - ScaleByDpi(kBottomBarHeight), 0);
+        // The bottom bar row keeps its 60 pixels below the bar.
+        const int rest = ScaleByDpi(kBottomBarHeight) + m_cyBar;
+        if (client.bottom > rest)
+            SetRowInfo(0, client.bottom - rest, 0);
     }
     CSplitterWnd::RecalcLayout();
+}
+
+void CStepPaneSplitter::OnDrawSplitter(HDC dc, ESplitType type, const RECT& rect)
+{
+    if (type == splitBar) {
+        if (m_bmpBorder)
+            StretchSkinPicture(dc, m_bmpBorder, rect);
+        else
+            CSplitterWnd::OnDrawSplitter(dc, type, rect);
+        return;
+    }
+    RECT strip = {rect.left, rect.top, rect.left + ScaleByDpi(kLeftStripWidth), rect.bottom};
+    FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 void CMainSplitterWnd::AdjustFirstIdeal(std::vector<RowColInfo>& infos)

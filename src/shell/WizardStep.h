@@ -89,7 +89,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The view above, the bottom bar (60 pixels) below.
+// The view above, the bottom bar (60 pixels) below, the border picture between them.
 class CStepPaneSplitter : public CSplitterWnd {
     DECLARE_DYNAMIC(CStepPaneSplitter)
 public:
@@ -97,6 +97,8 @@ public:
     void RecalcLayout() override;
 
 protected:
+    void OnDrawSplitter(HDC dc, ESplitType type, const RECT& rect) override;
+
     CScopedBitmap m_bmpBorder;
 };
 

@@ -18,6 +18,8 @@ public:
     COLORREF GetBorderColor() const { return m_crBorder; }
     COLORREF GetFaceColor() const { return m_crFace; }
     COLORREF GetTextColor() const { return m_crText; }
+    // The font the caption is drawn in: the bold one when given, else the control's.
+    HFONT GetCaptionFont() const { return m_font ? m_font.Get() : GetFont(); }
 
 protected:
     bool OnPaint(WPARAM wp, LPARAM lp, LRESULT& result);

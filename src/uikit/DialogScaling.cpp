@@ -100,12 +100,18 @@ void CDialogScaling::ScaleOne(HWND window, double displayRatio, double interface
     if (!GetWindowRect(window, &rc))
         return;
     const LONG style = static_cast<LONG>(GetWindowLongPtrW(window, GWL_STYLE));
-    if ((style & WS_CAPTION) == WS_CAPTION) {
+    // The top-level dialog keeps its non-client height also when its skin took WS_BORDER away
+    // (WS_CAPTION is then only half set): scaling it as a child cuts off its bottom controls.
+    if ((style & WS_CAPTION) == WS_CAPTION || !(style & WS_CHILD)) {
         RECT client;
         GetClientRect(window, &client);
+        // Caption and frame keep their size: the client area alone is scaled, in both directions
+        // (without the frame's width the right-hand controls would be cut off).
+        const LONG nonClientWidth = (rc.right - rc.left) - client.right;
         const LONG nonClientHeight = (rc.bottom - rc.top) - client.bottom;
         MoveWindow(window, ScaleCoordinate(rc.left, m_fx), ScaleCoordinate(rc.top, m_fy),
-                   ScaleCoordinate(client.right, m_fx), ScaleCoordinate(client.bottom, m_fy) + nonClientHeight, TRUE);
+                   ScaleCoordinate(client.right, m_fx) + nonClientWidth,
+                   ScaleCoordinate(client.bottom, m_fy) + nonClientHeight, TRUE);
         return;
     }
     HWND parent = (style & WS_CHILD) ? GetParent(window) : nullptr;

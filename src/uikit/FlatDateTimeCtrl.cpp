@@ -6,11 +6,14 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CFlatDateTimeCtrl, CKitControl)
 
 BEGIN_MESSAGE_MAP(CFlatDateTimeCtrl, CKitControl)
     ON_MESSAGE(WM_PAINT, &CFlatDateTimeCtrl::OnPaint)
+    ON_MESSAGE(WM_SETFOCUS, &CFlatDateTimeCtrl::OnSetFocus)
+    ON_MESSAGE(WM_KILLFOCUS, &CFlatDateTimeCtrl::OnKillFocus)
     ON_MESSAGE(WM_LBUTTONDOWN, &CFlatDateTimeCtrl::OnLButtonDown)
 END_MESSAGE_MAP()
 
@@ -53,10 +56,55 @@ void CFlatDateTimeCtrl::DrawFrame() const
     FrameRect(dc, &rc, brush);
 }
 
+void CFlatDateTimeCtrl::DrawDateText() const
+{
+    // The picker answers WM_GETTEXT with its date, but not necessarily WM_GETTEXTLENGTH.
+    wchar_t buffer[128] = {};
+    const int length = static_cast<int>(SendMessage(WM_GETTEXT, 128, reinterpret_cast<LPARAM>(buffer)));
+    if (length <= 0)
+        return;
+    const std::wstring text(buffer, static_cast<size_t>(length < 127 ? length : 127));
+    RECT rc;
+    GetClientRect(&rc);
+    // The drop-down button keeps the control's own drawing.
+    rc.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+    InflateRect(&rc, -1, -1);
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return;
+    CScopedWindowDC dc(m_hWnd);
+    const BOOL enabled = ::IsWindowEnabled(m_hWnd);
+    FillRect(dc, &rc, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    CScopedSelect selected(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    rc.left += 1;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 bool CFlatDateTimeCtrl::OnPaint(WPARAM wp, LPARAM lp, LRESULT& result)
 {
     result = DefWindowProc(WM_PAINT, wp, lp);
+    // Wine's picker gives a one-digit day or month the width of two ("1 / 4 /2027"): while the
+    // user is not editing its fields, the date is shown as the text it reads.
+    if (::GetFocus() != m_hWnd)
+        DrawDateText();
     DrawFrame();
+    return true;
+}
+
+// The text is drawn one way while its fields are edited and another way after.
+bool CFlatDateTimeCtrl::OnSetFocus(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    result = DefWindowProc(WM_SETFOCUS, wp, lp);
+    Invalidate();
+    return true;
+}
+
+bool CFlatDateTimeCtrl::OnKillFocus(WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    result = DefWindowProc(WM_KILLFOCUS, wp, lp);
+    Invalidate();
     return true;
 }
 

@@ -21,9 +21,12 @@ protected:
 
     bool OnPaint(WPARAM wp, LPARAM lp, LRESULT& result);
     bool OnLButtonDown(WPARAM wp, LPARAM lp, LRESULT& result);
+    bool OnSetFocus(WPARAM wp, LPARAM lp, LRESULT& result);
+    bool OnKillFocus(WPARAM wp, LPARAM lp, LRESULT& result);
 
 private:
     void DrawFrame() const;
+    void DrawDateText() const;
 
     SYSTEMTIME m_timeAtPress = {};
     BOOL m_bPlaceCalendar = TRUE;  // 0: the drop-down calendar is moved into place (Vista, 7)

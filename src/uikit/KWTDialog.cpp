@@ -74,6 +74,8 @@ BOOL CKWTDialog::OnInitDialog()
 
 void CKWTDialog::InitSkin()
 {
+    RECT client;
+    GetClientRect(&client);
     ModifyStyle(WS_BORDER, 0);
     m_skin.LoadPieces();
     RECT rc;
@@ -81,6 +83,16 @@ void CKWTDialog::InitSkin()
     // The style change needs a new non-client calculation.
     ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The skin's caption and frame take other room than the system's: the window grows or
+    // shrinks so that the template's client area stays whole, at any resolution and skin size.
+    RECT skinned;
+    GetClientRect(&skinned);
+    GetWindowRect(&rc);
+    const int dw = client.right - skinned.right;
+    const int dh = client.bottom - skinned.bottom;
+    if (dw || dh)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left + dw, rc.bottom - rc.top + dh,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     m_skin.MakeCaptionFont();
     m_skin.SetInitialised();
     GetWindowRect(&rc);

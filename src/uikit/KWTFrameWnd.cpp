@@ -57,9 +57,10 @@ int CKWTFrameWnd::OnCreate(const CREATESTRUCTW* cs)
     RECT rc = {0, 0, 0, 0};
     AdjustWindowRectEx(&rc, GetStyle(), FALSE, GetExStyle());
     m_skin.m_rcMargins = RECT{-rc.left, -rc.top, rc.right, rc.bottom};
+    // The pieces first: the icon takes the size of the set in use.
+    m_skin.LoadPieces();
     if (!m_skin.LoadAppIcon())
         return -1;
-    m_skin.LoadPieces();
     m_skin.MakeCaptionFont();
     m_skin.SetInitialised();
     GetWindowRect(&rc);

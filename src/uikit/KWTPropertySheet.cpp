@@ -1,5 +1,6 @@
 #include "uikit/KWTPropertySheet.h"
 
+#include "base/SystemHelpers.h"
 #include "framework/WinApp.h"
 #include "uikit/KWTDialog.h"
 #include "uikit/SkinEnvironment.h"
@@ -87,7 +88,7 @@ INT_PTR CKWTPropertySheet::Run(BOOL modeless)
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof(header);
     header.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_NOAPPLYNOW | (modeless ? PSH_MODELESS : 0);
-    header.hwndParent = m_pParent ? m_pParent->m_hWnd : GetMainHwnd();
+    header.hwndParent = GetModalOwner(m_pParent ? m_pParent->m_hWnd : GetMainHwnd());
     header.hInstance = GetResourceHandle();
     header.pszCaption = m_strCaption.c_str();
     header.nPages = static_cast<UINT>(m_pages.size());
@@ -120,8 +121,9 @@ void CKWTPropertySheet::OnSheetInitialised()
     RECT rc = {0, 0, 0, 0};
     AdjustWindowRectEx(&rc, GetStyle(), FALSE, GetExStyle());
     m_skin.m_rcMargins = RECT{-rc.left, -rc.top, rc.right, rc.bottom};
-    m_skin.LoadAppIcon();
+    // The pieces first: the icon takes the size of the set in use.
     m_skin.LoadPieces();
+    m_skin.LoadAppIcon();
     m_skin.MakeCaptionFont();
     m_skin.SetInitialised();
     GetWindowRect(&rc);

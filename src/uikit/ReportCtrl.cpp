@@ -281,14 +281,21 @@ LRESULT CReportCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_PAINT: {
-        RECT rc;
-        GetClientRect(&rc);
-        {
-            CScopedWindowDC dc(m_hWnd);
-            CScopedBrush brush(CreateSolidBrush(kReportBackColor));
-            FillRect(dc, &rc, brush);
+        // Only what is about to be painted, and never the header: the list view paints its rows
+        // in the update region alone, so a fill beyond it would leave them blank.
+        CScopedRgn update(CreateRectRgn(0, 0, 0, 0));
+        const bool painting = update && ::GetUpdateRgn(m_hWnd, update, FALSE) > NULLREGION;
+        if (painting) {
+            RECT rc;
+            GetClientRect(&rc);
+            FillDark(update, rc);
         }
-        break;
+        const LRESULT r = CWnd::WindowProc(message, wp, lp);
+        // The list view may lay its own light face on the part its rows leave free (Wine does when
+        // the list is painted along with its parent): that part is dark again.
+        if (painting)
+            FillBeyondRows(update);
+        return r;
     }
     case WM_DRAWITEM: {
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
@@ -322,6 +329,46 @@ LRESULT CReportCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         break;
     }
     return CWnd::WindowProc(message, wp, lp);
+}
+
+void CReportCtrl::FillDark(HRGN clip, const RECT& area) const
+{
+    if (HDC dc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS)) {
+        ExtSelectClipRgn(dc, clip, RGN_AND);
+        CScopedBrush brush(CreateSolidBrush(kReportBackColor));
+        FillRect(dc, &area, brush);
+        ::ReleaseDC(m_hWnd, dc);
+    }
+}
+
+void CReportCtrl::FillBeyondRows(HRGN clip) const
+{
+    RECT client;
+    GetClientRect(&client);
+    RECT rows = {0, 0, 0, 0};
+    if (HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))) {
+        RECT rc;
+        ::GetWindowRect(header, &rc);
+        rows.top = rows.bottom = rc.bottom - rc.top;
+    }
+    const int count = GetItemCount();
+    if (count > 0) {
+        RECT first = {LVIR_BOUNDS}, last = {LVIR_BOUNDS};
+        SendMessage(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last));
+        rows.left = first.left;
+        rows.right = first.right;
+        rows.bottom = last.bottom > rows.top ? last.bottom : rows.top;
+    }
+    CScopedRgn beyond(CreateRectRgnIndirect(&client));
+    CScopedRgn taken(CreateRectRgn(client.left, client.top, client.right, rows.top));
+    CombineRgn(beyond, beyond, taken, RGN_DIFF);
+    if (rows.right > rows.left && rows.bottom > rows.top) {
+        CScopedRgn items(CreateRectRgnIndirect(&rows));
+        CombineRgn(beyond, beyond, items, RGN_DIFF);
+    }
+    CombineRgn(beyond, beyond, clip, RGN_AND);
+    FillDark(beyond, client);
 }
 
 void CReportCtrl::OnMouseButton(UINT message, WPARAM wp, LPARAM lp, LRESULT& result)

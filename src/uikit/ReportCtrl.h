@@ -200,6 +200,10 @@ protected:
     COLORREF GetColor(std::vector<COLORREF> ReportItemData::*arr, int row, int column) const;
     void NotifyParent(UINT message, WPARAM wp = 0, LPARAM lp = 0) const;
     void OnMouseButton(UINT message, WPARAM wp, LPARAM lp, LRESULT& result);
+    // The dark face over the area, within the clip and never over the header or the editor.
+    void FillDark(HRGN clip, const RECT& area) const;
+    // The dark face over the part of the clip that no row and no column covers.
+    void FillBeyondRows(HRGN clip) const;
     BOOL OnItemClick(int row, BOOL wasChecked, BOOL isChecked, UINT message);
     void UpdateHeaderTips();
     void HookParent();

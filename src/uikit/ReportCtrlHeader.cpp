@@ -154,6 +154,28 @@ void CReportHeaderCtrl::DrawItem(const DRAWITEMSTRUCT* dis)
     SetBkMode(dc, oldMode);
 }
 
+void CReportHeaderCtrl::DrawFiller(HDC dc)
+{
+    // Right of the last column the header would show the system's light face under the dark list.
+    int right = 0;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        RECT item = {};
+        if (SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)) && item.right > right)
+            right = item.right;
+    }
+    RECT client;
+    GetClientRect(&client);
+    RECT rest = {right, client.top, client.right, client.bottom - 1};
+    if (rest.right <= rest.left || rest.bottom <= rest.top)
+        return;
+    if (m_skin.IsLoaded()) {
+        m_skin.Paint(dc, rest);
+    } else {
+        CScopedBrush brush(CreateSolidBrush(RGB(0x34, 0x34, 0x34)));
+        FillRect(dc, &rest, brush);
+    }
+}
+
 void CReportHeaderCtrl::DrawSeparators(HDC dc)
 {
     const int count = GetItemCount();
@@ -202,6 +224,7 @@ LRESULT CReportHeaderCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_PAINT: {
         const LRESULT r = CWnd::WindowProc(message, wp, lp);
         CScopedWindowDC dc(m_hWnd);
+        DrawFiller(dc);
         DrawSeparators(dc);
         return r;
     }

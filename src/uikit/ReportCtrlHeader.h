@@ -43,6 +43,8 @@ public:
 
 protected:
     void OnMouseMoveTip(POINT pt);
+    // The header's part right of the last column, in the items' picture.
+    void DrawFiller(HDC dc);
 
     HWND m_tip = nullptr;
     CScopedFont m_font;

@@ -1,5 +1,6 @@
 #include "uikit/ShiftAwareControls.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -170,7 +171,17 @@ bool CAutoWidthComboBox::OnCtlColorListBox(WPARAM wp, LPARAM lp, LRESULT& result
     RECT own = {}, rect = {};
     GetWindowRect(&own);
     ::GetWindowRect(list, &rect);
-    const int left = m_nAlign == 1 ? own.left : own.right - m_nListWidth;
-    ::MoveWindow(list, left, rect.top, m_nListWidth, rect.bottom - rect.top, TRUE);
+    int left = m_nAlign == 1 ? own.left : own.right - m_nListWidth;
+    int width = m_nListWidth;
+    // A list wider than the room beside it stays on the screen, so its items' beginnings (a
+    // sheet's maker and code) can be read.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        width = std::min<int>(width, work.right - work.left);
+        left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+    }
+    ::MoveWindow(list, left, rect.top, width, rect.bottom - rect.top, TRUE);
     return true;
 }

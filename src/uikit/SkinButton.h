@@ -31,6 +31,8 @@ public:
     int GetFrameHeight() const { return m_nFrameHeight; }
     BOOL IsChecked() const { return m_bChecked; }
     BOOL IsDisabled() const { return m_bDisabled; }
+    // The font the button's text is drawn in.
+    HFONT GetTextFont() const { return m_font; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -48,16 +48,17 @@ int CaptionPressTest(SkinWindowKind kind, const CaptionGeometry& g, POINT pt)
 {
     const LONG L = g.window.left, T = g.window.top, R = g.window.right;
     const int w = g.buttonWidth, h = g.buttonHeight;
-    if (kind == SkinWindowKind::Frame && pt.x > L + 17 && pt.x < L + 17 + g.iconWidth && pt.y < T + g.iconHeight)
+    auto u = [&](int v) { return SkinLength(v, g.unit); };
+    if (kind == SkinWindowKind::Frame && pt.x > L + u(17) && pt.x < L + u(17) + g.iconWidth && pt.y < T + g.iconHeight)
         return kCaptionIcon;
-    if (StrictlyInside(pt, R - w - 4, R - 4, T + 4, T + h))
+    if (StrictlyInside(pt, R - w - u(4), R - u(4), T + u(4), T + h))
         return kCaptionClose;
     if (kind == SkinWindowKind::Sheet)
         return kCaptionNone;
     const bool any = kind == SkinWindowKind::Frame;
-    if ((any || (g.style & WS_MAXIMIZEBOX)) && StrictlyInside(pt, R - 2 * w - 6, R - w - 4, T + 4, T + h))
+    if ((any || (g.style & WS_MAXIMIZEBOX)) && StrictlyInside(pt, R - 2 * w - u(6), R - w - u(4), T + u(4), T + h))
         return g.maximised ? kCaptionRestore : kCaptionMaximize;
-    if ((any || (g.style & WS_MINIMIZEBOX)) && StrictlyInside(pt, R - 3 * w - 8, R - 2 * w - 6, T + 4, T + h))
+    if ((any || (g.style & WS_MINIMIZEBOX)) && StrictlyInside(pt, R - 3 * w - u(8), R - 2 * w - u(6), T + u(4), T + h))
         return kCaptionMinimize;
     return kCaptionNone;
 }
@@ -66,31 +67,33 @@ int CaptionHoverTest(SkinWindowKind kind, const CaptionGeometry& g, POINT pt)
 {
     const LONG T = g.window.top, R = g.window.right;
     const int w = g.buttonWidth, h = g.buttonHeight;
+    auto u = [&](int v) { return SkinLength(v, g.unit); };
     const bool dialog = kind == SkinWindowKind::Dialog;
     auto inside = [&](LONG x0, LONG x1) {
-        return dialog ? InsideShrunk(pt, x0, x1, T + 4, T + h) : StrictlyInside(pt, x0, x1, T + 4, T + h);
+        return dialog ? InsideShrunk(pt, x0, x1, T + u(4), T + h) : StrictlyInside(pt, x0, x1, T + u(4), T + h);
     };
-    if (inside(R - w - 4, R - 4))
+    if (inside(R - w - u(4), R - u(4)))
         return kCaptionHoverClose;
-    if ((!dialog || (g.style & WS_MAXIMIZEBOX)) && inside(R - 2 * w - 6, R - w - 4))
+    if ((!dialog || (g.style & WS_MAXIMIZEBOX)) && inside(R - 2 * w - u(6), R - w - u(4)))
         return g.maximised ? kCaptionHoverRestore : kCaptionHoverMaximize;
-    if ((!dialog || (g.style & WS_MINIMIZEBOX)) && inside(R - 3 * w - 8, R - 2 * w - 6))
+    if ((!dialog || (g.style & WS_MINIMIZEBOX)) && inside(R - 3 * w - u(8), R - 2 * w - u(6)))
         return kCaptionHoverMinimize;
     return kCaptionNone;
 }
 
-RECT SkinNonClientInsets(SkinWindowKind kind, DWORD style, const RECT& m)
+RECT SkinNonClientInsets(SkinWindowKind kind, DWORD style, const RECT& m, double unit)
 {
+    auto u = [unit](int v) { return SkinLength(v, unit); };
     switch (kind) {
     case SkinWindowKind::Dialog:
         if (style & WS_THICKFRAME)
-            return RECT{5 - m.left, 26 - m.top, 5 - m.right, 7 - m.bottom};
-        return RECT{7 - m.left, 27 - m.top, 7 - m.right, 8 - m.bottom};
+            return RECT{u(5) - m.left, u(26) - m.top, u(5) - m.right, u(7) - m.bottom};
+        return RECT{u(7) - m.left, u(27) - m.top, u(7) - m.right, u(8) - m.bottom};
     case SkinWindowKind::Frame:
-        return RECT{5 - m.left, 25 - m.top, 5 - m.right, 13 - m.bottom};
+        return RECT{u(5) - m.left, u(25) - m.top, u(5) - m.right, u(13) - m.bottom};
     case SkinWindowKind::Sheet:
     default:
-        return RECT{4 - m.left, 24 - m.top, 4 - m.right, 5 - m.bottom};
+        return RECT{u(4) - m.left, u(24) - m.top, u(4) - m.right, u(5) - m.bottom};
     }
 }
 
@@ -249,6 +252,7 @@ void CSkinFrame::ReleasePieces()
     m_rgnRight.Reset();
     m_sizeMiddle = m_sizeLeft = m_sizeRight = SIZE{};
     m_nButtonWidth = m_nButtonHeight = 0;
+    m_dUnit = 1.0;
 }
 
 void CSkinFrame::LoadPieces()
@@ -260,6 +264,7 @@ void CSkinFrame::LoadPieces()
     m_sizeMiddle = GetBitmapSize(m_bmpCaptionMiddle);
     m_sizeLeft = GetBitmapSize(m_bmpCaptionLeft);
     m_sizeRight = GetBitmapSize(m_bmpCaptionRight);
+    m_dUnit = m_sizeMiddle.cy > 0 ? m_sizeMiddle.cy / double(kSkinCaptionHeight) : 1.0;
     const BOOL shifted = m_kind == SkinWindowKind::Dialog;
     m_rgnLeft.Reset(CreateRegionFromBitmap(m_bmpCaptionLeft, kSkinKeyColor, shifted));
     m_rgnRight.Reset(CreateRegionFromBitmap(m_bmpCaptionRight, kSkinKeyColor, shifted));
@@ -300,7 +305,7 @@ void CSkinFrame::MakeCaptionFont()
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY) > 0 ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     // 9216 / dpi tenths of a point come out as the same pixel height at any resolution.
     const int tenths = 9216 / dpi;
-    lf.lfHeight = -abs(MulDiv(dpi, tenths, 720));
+    lf.lfHeight = -Length(abs(MulDiv(dpi, tenths, 720)));
     lf.lfWeight = FW_BOLD;
     m_fontCaption.Reset(CreateFontIndirectW(&lf));
 }
@@ -309,18 +314,19 @@ BOOL CSkinFrame::LoadAppIcon()
 {
     if (m_iconList)
         ImageList_Destroy(m_iconList);
-    m_iconList = ImageList_Create(16, 16, ILC_COLOR8 | ILC_MASK, 4, 4);
+    const int size = Length(16);
+    m_iconList = ImageList_Create(size, size, ILC_COLOR8 | ILC_MASK, 4, 4);
     if (!m_iconList)
         return FALSE;
     const UINT id = GetUiDisplayMode() == 2 ? kSkinAppIcon.large : kSkinAppIcon.normal;
-    HICON icon = static_cast<HICON>(LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+    HICON icon = static_cast<HICON>(LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
     if (!icon)
-        icon = static_cast<HICON>(LoadImageW(GetInstanceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+        icon = static_cast<HICON>(LoadImageW(GetInstanceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
     if (icon) {
         ImageList_AddIcon(m_iconList, icon);
         m_appIcon.Reset(icon);
     }
-    m_nIconWidth = m_nIconHeight = 16;
+    m_nIconWidth = m_nIconHeight = size;
     return TRUE;
 }
 
@@ -337,7 +343,21 @@ CaptionGeometry CSkinFrame::Geometry(HWND wnd) const
     wp.length = sizeof(wp);
     GetWindowPlacement(wnd, &wp);
     g.maximised = wp.showCmd == SW_SHOWMAXIMIZED;
+    g.unit = m_dUnit;
     return g;
+}
+
+RECT CSkinFrame::CaptionTextRect(HWND wnd) const
+{
+    RECT window;
+    GetWindowRect(wnd, &window);
+    const int W = window.right - window.left;
+    const int left = m_kind == SkinWindowKind::Frame ? Length(22) + m_nIconWidth : Length(15);
+    // With the close button alone, the room the other two would take is the title's.
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE));
+    const bool closeAlone = !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && m_nButtonWidth > 0;
+    const int right = closeAlone ? W - m_nButtonWidth - Length(8) : W - Length(70);
+    return RECT{left, 0, right > left ? right : left, Length(kSkinCaptionHeight)};
 }
 
 void CSkinFrame::OnNcPaint(HWND wnd)
@@ -363,17 +383,18 @@ void CSkinFrame::OnNcPaint(HWND wnd)
         CScopedBrush back(CreateSolidBrush(RGB(0x42, 0x42, 0x42)));
         FillRect(mem, &all, back);
 
-        for (int y = 25; y < H - 6; ++y)
-            DrawPiece(mem, source, m_bmpLeft, 0, y, 5, 1);
-        DrawPiece(mem, source, m_bmpBottomLeft, 0, H - 6 > 25 ? H - 6 : 25, 5, 6);
-        for (int x = 5; x < W - 5; ++x)
-            DrawPiece(mem, source, m_bmpBottom, x, H - 6, 1, 6);
-        DrawPiece(mem, source, m_bmpBottomRight, W - 5 > 5 ? W - 5 : 5, H - 6, 5, 6);
-        for (int y = 25; y < H - 6; ++y)
-            DrawPiece(mem, source, m_bmpRight, W - 5, y, 5, 1);
+        const int caption = Length(kSkinCaptionHeight), edge = Length(5), bottom = Length(6);
+        for (int y = caption; y < H - bottom; ++y)
+            DrawPiece(mem, source, m_bmpLeft, 0, y, edge, 1);
+        DrawPiece(mem, source, m_bmpBottomLeft, 0, H - bottom > caption ? H - bottom : caption, edge, bottom);
+        for (int x = edge; x < W - edge; ++x)
+            DrawPiece(mem, source, m_bmpBottom, x, H - bottom, 1, bottom);
+        DrawPiece(mem, source, m_bmpBottomRight, W - edge > edge ? W - edge : edge, H - bottom, edge, bottom);
+        for (int y = caption; y < H - bottom; ++y)
+            DrawPiece(mem, source, m_bmpRight, W - edge, y, edge, 1);
 
         if (m_kind == SkinWindowKind::Frame) {
-            RECT band = {5, H - 13, W - 5, H - 6};
+            RECT band = {edge, H - Length(13), W - edge, H - bottom};
             CScopedBrush red(CreateSolidBrush(RGB(254, 55, 55)));
             FillRect(mem, &band, red);
         }
@@ -385,36 +406,33 @@ void CSkinFrame::OnNcPaint(HWND wnd)
         DrawPiece(mem, source, m_bmpCaptionRight, W - m_sizeRight.cx, 0, m_sizeRight.cx, m_sizeRight.cy);
 
         const int w = m_nButtonWidth, h = m_nButtonHeight;
+        const int top = Length(4);
         auto drawButton = [&](int index, int x, int pressCode, int hoverCode) {
             const int frame = m_nHotCode == pressCode ? 2 : m_nHotCode == hoverCode ? 1 : 0;
             if (HICON icon = m_icons[index][frame])
-                DrawIconEx(mem, x, 4, icon, w, h, 0, nullptr, DI_NORMAL);
+                DrawIconEx(mem, x, top, icon, w, h, 0, nullptr, DI_NORMAL);
         };
         const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE));
         if (w > 0 && h > 0) {
-            drawButton(kClose, W - w - 4, kCaptionClose, kCaptionHoverClose);
+            drawButton(kClose, W - w - Length(4), kCaptionClose, kCaptionHoverClose);
             if (style & WS_MINIMIZEBOX)
-                drawButton(kMinimize, W - 3 * w - 8, kCaptionMinimize, kCaptionHoverMinimize);
+                drawButton(kMinimize, W - 3 * w - Length(8), kCaptionMinimize, kCaptionHoverMinimize);
             if (style & WS_MAXIMIZEBOX) {
                 if (Geometry(wnd).maximised)
-                    drawButton(kRestore, W - 2 * w - 6, kCaptionRestore, kCaptionHoverRestore);
+                    drawButton(kRestore, W - 2 * w - Length(6), kCaptionRestore, kCaptionHoverRestore);
                 else
-                    drawButton(kMaximize, W - 2 * w - 6, kCaptionMaximize, kCaptionHoverMaximize);
+                    drawButton(kMaximize, W - 2 * w - Length(6), kCaptionMaximize, kCaptionHoverMaximize);
             }
         }
 
-        int textLeft = 15;
-        if (m_kind == SkinWindowKind::Frame) {
-            if (m_appIcon)
-                DrawIconEx(mem, 17, 4, m_appIcon, 16, 16, 0, nullptr, DI_NORMAL);
-            textLeft = 22 + m_nIconWidth;
-        }
+        if (m_kind == SkinWindowKind::Frame && m_appIcon)
+            DrawIconEx(mem, Length(17), top, m_appIcon, m_nIconWidth, m_nIconHeight, 0, nullptr, DI_NORMAL);
         const int length = GetWindowTextLengthW(wnd);
         std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
         const int got = GetWindowTextW(wnd, &text[0], static_cast<int>(text.size()));
         text.resize(got > 0 ? static_cast<size_t>(got) : 0);
         if (!text.empty()) {
-            RECT rc = {textLeft, 0, W - 70, kSkinCaptionHeight};
+            RECT rc = CaptionTextRect(wnd);
             CScopedSelect font(mem, m_fontCaption ? static_cast<HGDIOBJ>(m_fontCaption.Get()) : nullptr);
             SetTextColor(mem, RGB(0xFF, 0xFF, 0xFF));
             SetBkMode(mem, TRANSPARENT);
@@ -430,7 +448,8 @@ void CSkinFrame::OnNcCalcSize(HWND wnd, RECT* proposed) const
 {
     if (!proposed)
         return;
-    const RECT in = SkinNonClientInsets(m_kind, static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE)), m_rcMargins);
+    const RECT in =
+        SkinNonClientInsets(m_kind, static_cast<DWORD>(GetWindowLongPtrW(wnd, GWL_STYLE)), m_rcMargins, m_dUnit);
     proposed->left += in.left;
     proposed->top += in.top;
     proposed->right -= in.right;
@@ -443,7 +462,7 @@ LRESULT CSkinFrame::OnNcHitTest(HWND wnd, POINT screen, LRESULT defaultResult) c
         return defaultResult;
     RECT window;
     GetWindowRect(wnd, &window);
-    return screen.y - window.top < kSkinCaptionHeight ? HTCAPTION : defaultResult;
+    return screen.y - window.top < Length(kSkinCaptionHeight) ? HTCAPTION : defaultResult;
 }
 
 void CSkinFrame::RedrawFrame(HWND wnd) const
@@ -513,10 +532,20 @@ BOOL CSkinFrame::OnLButtonUp(HWND wnd, POINT client)
 void CSkinFrame::OnSize(HWND wnd, UINT type, int cx, int cy)
 {
     if (m_bInitialised) {
-        const int width = cx + 10;
-        CScopedRgn body(CreateRectRgn(0, 24, width, cy + (m_kind == SkinWindowKind::Dialog ? 31 : 38)));
+        // cx + 10 and cy + 31 (cy + 38) are the window's size with the normal set and the system's
+        // 3-pixel dialog frame; the window's own size holds for any set and resolution.
+        RECT window;
+        GetWindowRect(wnd, &window);
+        int width = cx + Length(10);
+        int height = cy + Length(m_kind == SkinWindowKind::Dialog ? 31 : 38);
+        if (window.right - window.left > width)
+            width = window.right - window.left;
+        if (window.bottom - window.top > height)
+            height = window.bottom - window.top;
+        const int band = Length(24);
+        CScopedRgn body(CreateRectRgn(0, band, width, height));
         // The strip may be empty when the window is narrower than the corners.
-        CScopedRgn strip(CreateRectRgn(m_sizeLeft.cx - 1, 1, width - m_sizeRight.cx + 1, 24));
+        CScopedRgn strip(CreateRectRgn(m_sizeLeft.cx - 1, 1, width - m_sizeRight.cx + 1, band));
         HRGN result = CreateRectRgn(0, 0, 0, 0);
         CombineRgn(result, body, strip, RGN_OR);
         if (m_rgnLeft)

@@ -25,7 +25,16 @@ enum CaptionHitCode {
 };
 
 constexpr COLORREF kSkinKeyColor = RGB(0xFF, 0xFF, 0x00);
+// The caption's height in the normal set; every size of the skin's geometry follows the set in
+// use by the ratio of its caption to this one (the large set is twice the size).
 constexpr int kSkinCaptionHeight = 25;
+
+// A length of the normal set's geometry in the set whose unit (caption height / 25) is given.
+inline int SkinLength(int value, double unit)
+{
+    const double v = value * unit;
+    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
 
 // Bitmap ids of the frame's pieces in the resource library: normal set, large set.
 struct SkinPieceIds {
@@ -52,12 +61,13 @@ struct CaptionGeometry {
     int iconHeight;
     DWORD style;
     BOOL maximised;      // placement's show state is SW_SHOWMAXIMIZED
+    double unit = 1.0;   // the skin set's size against the normal set
 };
 int CaptionPressTest(SkinWindowKind kind, const CaptionGeometry& g, POINT pt);
 int CaptionHoverTest(SkinWindowKind kind, const CaptionGeometry& g, POINT pt);
 
 // How far the proposed window rectangle moves inward before the default non-client calculation.
-RECT SkinNonClientInsets(SkinWindowKind kind, DWORD style, const RECT& margins);
+RECT SkinNonClientInsets(SkinWindowKind kind, DWORD style, const RECT& margins, double unit = 1.0);
 // The maximised size and place from the work area and the screen size.
 void SkinMaxInfo(const RECT& workArea, SIZE screen, MINMAXINFO* info);
 
@@ -82,16 +92,23 @@ public:
     BOOL IsMaximised() const { return m_bMaximised; }
     HRGN GetLeftCornerRegion() const { return m_rgnLeft; }
     HRGN GetRightCornerRegion() const { return m_rgnRight; }
+    // The set's size against the normal set: its caption's height / 25 (1 before the pieces load).
+    double GetUnit() const { return m_dUnit; }
+    int Length(int value) const { return SkinLength(value, m_dUnit); }
 
     RECT m_rcMargins = {5, 5, 5, 5};
 
     // The caption, frame and button pieces (earlier ones released first), and the caption font.
     void LoadPieces();
     void MakeCaptionFont();
-    // Frame and sheet: the application icon at the caption's left. FALSE when its list fails.
+    // Frame and sheet: the application icon at the caption's left, in the set's size (after
+    // LoadPieces). FALSE when its list fails.
     BOOL LoadAppIcon();
 
     CaptionGeometry Geometry(HWND wnd) const;
+    // Where the caption text goes, window coordinates: after the icon, up to the caption buttons.
+    RECT CaptionTextRect(HWND wnd) const;
+    HFONT GetCaptionFont() const { return m_fontCaption; }
 
     void OnNcPaint(HWND wnd);
     void OnNcCalcSize(HWND wnd, RECT* proposed) const;
@@ -113,6 +130,7 @@ private:
     BOOL m_bInitialised = FALSE;
     BOOL m_bMaximised = FALSE;
     int m_nHotCode = 0;
+    double m_dUnit = 1.0;
 
     CScopedBitmap m_bmpCaptionMiddle, m_bmpCaptionLeft, m_bmpCaptionRight;
     CScopedBitmap m_bmpLeft, m_bmpBottomLeft, m_bmpBottom, m_bmpBottomRight, m_bmpRight;

@@ -8,6 +8,30 @@
 #include <cstdlib>
 #include <cwchar>
 
+UINT StyledStaticTextFormat(DWORD style, const std::wstring& text)
+{
+    UINT format;
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER:
+        format = DT_CENTER | DT_WORDBREAK;
+        break;
+    case SS_RIGHT:
+        format = DT_RIGHT | DT_WORDBREAK;
+        break;
+    case SS_LEFTNOWORDWRAP:
+        format = DT_LEFT;
+        break;
+    default:
+        format = DT_WORDBREAK;
+        break;
+    }
+    if (text.find(L'\t') != std::wstring::npos)
+        format |= DT_EXPANDTABS;
+    if ((style & SS_CENTERIMAGE) && text.find(L"\r\n") == std::wstring::npos)
+        format |= DT_VCENTER | DT_SINGLELINE;
+    return format;
+}
+
 IMPLEMENT_DYNAMIC(CStyledStatic, CKitControl)
 
 BEGIN_MESSAGE_MAP(CStyledStatic, CKitControl)
@@ -343,26 +367,7 @@ void CStyledStatic::Paint(HDC dc, const RECT& client)
     }
 
     const std::wstring text = GetWindowText();
-    const DWORD style = GetStyle();
-    UINT format;
-    switch (style & SS_TYPEMASK) {
-    case SS_CENTER:
-        format = DT_CENTER | DT_WORDBREAK;
-        break;
-    case SS_RIGHT:
-        format = DT_RIGHT | DT_WORDBREAK;
-        break;
-    case SS_LEFTNOWORDWRAP:
-        format = DT_LEFT;
-        break;
-    default:
-        format = DT_WORDBREAK;
-        break;
-    }
-    if (text.find(L'\t') != std::wstring::npos)
-        format |= DT_EXPANDTABS;
-    if ((style & SS_CENTERIMAGE) && text.find(L"\r\n") == std::wstring::npos)
-        format |= DT_VCENTER | DT_SINGLELINE;
+    const UINT format = StyledStaticTextFormat(GetStyle(), text);
 
     if (!m_bRotated) {
         RECT rc = client;

@@ -9,6 +9,9 @@
 // WM_NOTIFY code of a link click when the link notifies instead of opening.
 constexpr UINT kStyledStaticLinkClicked = 0x8200;
 
+// The DrawText format a styled static draws its text with, from its static style.
+UINT StyledStaticTextFormat(DWORD style, const std::wstring& text);
+
 class CStyledStatic : public CKitControl {
     DECLARE_DYNAMIC(CStyledStatic)
 public:
@@ -38,6 +41,8 @@ public:
     virtual CStyledStatic& SetLinkTarget(const wchar_t* target);
 
     const LOGFONTW& GetLogFont() const { return m_lf; }
+    // The font the text is drawn in.
+    HFONT GetTextFont() const { return m_font; }
     int GetLinkMode() const { return m_nLinkMode; }
     int GetFlashMode() const { return m_nFlashMode; }
 

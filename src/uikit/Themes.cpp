@@ -63,6 +63,10 @@ CCommandBarTheme::CCommandBarTheme()
 {
     m_bGdiplus = AcquireGdiplus();
     m_nAboutWidth = GetUiDisplayMode() == 2 ? 270 : 180;
+    // Design pixels like every other size: at the large interface's scale the captions, whose
+    // font grows with it, keep the room they have at the normal one.
+    m_nExtraWidth = static_cast<int>(16 * GetUiInterfaceScale() + 0.5);
+    m_nExtraHeight = static_cast<int>(8 * GetUiInterfaceScale() + 0.5);
     m_toolBar.Load(SkinPicturePath(L"Skin\\CommandBar.PNG").c_str());
     if (m_bGdiplus) {
         m_hover = LoadGdiplusPicture(L"Skin\\BtnMouseOver.PNG");

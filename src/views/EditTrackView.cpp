@@ -38,7 +38,8 @@ namespace {
 constexpr COLORREF kCaptionBorder = 0x88726D;
 constexpr COLORREF kCaptionFace = 0x28211E;
 constexpr COLORREF kCaptionText = 0xFFFFFF;
-constexpr COLORREF kLabelText = RGB(0x28, 0x21, 0x1E);
+// The field labels stand on the dark step background.
+constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kImportBackground = 0x696969;
 // What the document holds of an album field; the edits take no more, so nothing typed is lost.
 constexpr int kFieldChars = kDocTextChars - 1;
@@ -183,10 +184,13 @@ BOOL CEditTrackView::OnInitDialog()
 
     if (m_wndList.SubclassDlgItem(IDC_TRACK_LIST, this)) {
         const std::wstring number = LoadResString(IDS_TRACK_COLUMN_NUMBER);
-        const std::wstring columns = number + L", 1, 0; " + number + L", 30, 1; " +
-                                     LoadResString(IDS_TRACK_COLUMN_TITLE) + L", 230, 0; " +
-                                     LoadResString(IDS_TRACK_COLUMN_ARTIST) + L", 145, 0; " +
-                                     LoadResString(IDS_TRACK_COLUMN_LENGTH) + L", 128, 2; " + L" " + L", 1, 0";
+        // The widths are design pixels, scaled as every size inside the step is.
+        auto width = [](int pixels) { return L", " + std::to_wstring(ScaleByDpi(pixels)); };
+        const std::wstring columns = number + L", 1, 0; " + number + width(30) + L", 1; " +
+                                     LoadResString(IDS_TRACK_COLUMN_TITLE) + width(230) + L", 0; " +
+                                     LoadResString(IDS_TRACK_COLUMN_ARTIST) + width(145) + L", 0; " +
+                                     LoadResString(IDS_TRACK_COLUMN_LENGTH) + width(128) + L", 2; " + L" " +
+                                     L", 1, 0";
         m_wndList.SetColumns(columns.c_str());
         m_wndList.SetGridLines(TRUE);
         m_wndList.SetEditable(TRUE);

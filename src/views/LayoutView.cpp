@@ -1,5 +1,6 @@
 #include "views/LayoutView.h"
 
+#include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
 #include "base/ValueWords.h"
 #include "engine/LabelLayout.h"
@@ -311,6 +312,8 @@ void CLayoutView::RecalcLayout(int cx, int cy, BOOL drawFace, BOOL drawDesignPre
     }
     const int C = cx - P / 2;
     const int tw = m_nThumbWidth;
+    // On a low view the gallery row would cover the preview's last rows: the preview gives way.
+    bgPreviewY = std::min(bgPreviewY, bgGalleryY - m_nThumbHeight);
     place(IDC_LAYOUT_DESIGN_PREVIEW, C - tw / 2, designPreviewY, tw, m_nThumbHeight);
     place(IDC_LAYOUT_BG_PREVIEW, C - tw / 2, bgPreviewY, tw, m_nThumbHeight);
     const int arrowW = ScaleByDpi(33), arrowH = ScaleByDpi(24);
@@ -330,8 +333,10 @@ void CLayoutView::RecalcLayout(int cx, int cy, BOOL drawFace, BOOL drawDesignPre
         m_wndLink.SetLinkTarget(url.c_str());
     }
 
-    m_rcPaperCaption = {ScaleByDpi(20), H + top + ScaleByDpi(25), left - ScaleByDpi(20), H + top + ScaleByDpi(49)};
-    place(IDC_LAYOUT_PAPER, ScaleByDpi(20), H + top + ScaleByDpi(49), left - ScaleByDpi(40), ScaleByDpi(100));
+    // The caption and the paper list share the bottom band under the canvas (55 high); one
+    // caption height lower, as first laid out, the list would end under the bottom bar.
+    m_rcPaperCaption = {ScaleByDpi(20), H + top + ScaleByDpi(1), left - ScaleByDpi(20), H + top + ScaleByDpi(25)};
+    place(IDC_LAYOUT_PAPER, ScaleByDpi(20), H + top + ScaleByDpi(25), left - ScaleByDpi(40), ScaleByDpi(100));
 
     m_tracker.SetBounds(CanvasWidth(), CanvasHeight(), -1.0);
     m_tracker.SetFrameColour(0xC80000);
@@ -468,7 +473,8 @@ void CLayoutView::ApplyStoredBackground()
         m_pLayout->ClearBackground();
         return;
     }
-    if (!IsExistingFile(path.c_str())) {
+    // A device or anything but a plain file is as good as missing: it is never opened.
+    if (!IsPlainFilePath(path.c_str()) || !IsExistingFile(path.c_str())) {
         ShowPictureLoadFailure(path);
         m_nBackgroundIndex = -1;
         m_pLayout->ClearBackground();

@@ -79,6 +79,9 @@ public:
 
     // State read by tests and by the other step of the same class.
     int GetSelectedId() const { return m_nSelectedId; }
+    // The paper caption the view draws under the canvas, and where.
+    const std::wstring& GetPaperCaption() const { return m_strPaperCaption; }
+    const RECT& GetPaperCaptionRect() const { return m_rcPaperCaption; }
     int GetSelectionKindNow() const { return m_nSelectionKind; }
     int GetDesignIndex() const { return m_nDesignIndex; }
     int GetBackgroundIndex() const { return m_nBackgroundIndex; }

@@ -203,8 +203,11 @@ bool CLayoutView::OnLButtonDown(WPARAM, LPARAM lp, LRESULT& result)
     const double ratio = m_nDragHandle >= 0 && m_nDragHandle <= 3 && f.right != f.left
                              ? static_cast<double>(f.bottom - f.top) / (f.right - f.left)
                              : -1.0;
-    if (m_nSelectionKind != 2)
+    if (m_nSelectionKind != 2) {
         m_tracker.SetAspectRatio(ratio);
+        // Taking a ratio centres a new frame on the page; the item's frame stays until a move.
+        m_tracker.SetRect(f.left, f.top, f.right, f.bottom);
+    }
     return true;
 }
 
@@ -258,12 +261,15 @@ bool CLayoutView::OnLButtonUp(WPARAM, LPARAM, LRESULT& result)
     const int handle = m_nDragHandle;
     m_nDragHandle = kTrackerNoHit;  // the capture change that follows is ours
     ReleaseCapture();
-    m_tracker.MoveHandle(handle, 0);
+    // A click without a move changes nothing, not even by the end of drag's clamping.
+    const bool moved = m_dAccumX != 0.0 || m_dAccumY != 0.0;
+    if (moved)
+        m_tracker.MoveHandle(handle, 0);
     RECT frame;
     m_tracker.GetRect(&frame);
     const double angle = m_tracker.GetAngle();
-    BOOL changed = !EqualRect(&frame, &m_rcStartFrame);
-    if (m_nSelectionKind == 2 && !changed && angle != m_dStartAngle)
+    BOOL changed = moved && !EqualRect(&frame, &m_rcStartFrame);
+    if (moved && m_nSelectionKind == 2 && !changed && angle != m_dStartAngle)
         changed = TRUE;
     if (m_nSelectedId >= 0 && m_pLayout && changed) {
         const int w = CanvasWidth();

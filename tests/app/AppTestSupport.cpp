@@ -194,6 +194,77 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
+namespace {
+
+struct StepSearch {
+    int step;
+};
+
+struct DescendantSearch {
+    const std::function<bool(HWND)>* match;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDescendant(HWND wnd, LPARAM lp)
+{
+    auto* search = reinterpret_cast<DescendantSearch*>(lp);
+    if (IsWindowVisible(wnd) && (*search->match)(wnd)) {
+        search->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindStepCaption(HWND wnd, LPARAM lp)
+{
+    // The step captions of the kind chooser, track editor, layout and print views.
+    static const struct {
+        int id;
+        int step;
+    } kCaptions[] = {{1172, 1}, {1171, 2}, {1092, 3}, {1076, 4}};
+    if (!IsWindowVisible(wnd))
+        return TRUE;
+    for (const auto& c : kCaptions)
+        if (GetDlgCtrlID(wnd) == c.id) {
+            reinterpret_cast<StepSearch*>(lp)->step = c.step;
+            return FALSE;
+        }
+    return TRUE;
+}
+
+} // namespace
+
+HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match)
+{
+    DescendantSearch search = {&match, nullptr};
+    EnumChildWindows(parent, MatchDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindDescendant(HWND parent, int id)
+{
+    return FindDescendant(parent, [id](HWND w) { return GetDlgCtrlID(w) == id; });
+}
+
+int VisibleWizardStep(HWND main)
+{
+    StepSearch search = {0};
+    EnumChildWindows(main, FindStepCaption, reinterpret_cast<LPARAM>(&search));
+    return search.step;
+}
+
+bool WaitForWizardStep(HWND main, int step, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (VisibleWizardStep(main) == step)
+            return true;
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        PumpFor(20);
+    }
+}
+
 std::vector<HWND> ProcessWindows(DWORD pid, const wchar_t* className)
 {
     std::vector<HWND> found;

@@ -46,6 +46,14 @@ private:
 
 std::wstring WindowClass(HWND window);
 std::wstring WindowText(HWND window);
+// The wizard step (1 to 4) whose view shows in the main window, found by the view's step
+// caption; 0 while none shows.
+int VisibleWizardStep(HWND main);
+// A visible descendant window that matches, or that has the control id (null for none).
+HWND FindDescendant(HWND parent, const std::function<bool(HWND)>& match);
+HWND FindDescendant(HWND parent, int id);
+// Polls until the main window shows that step.
+bool WaitForWizardStep(HWND main, int step, DWORD timeoutMs = 5000);
 
 // Visible top-level windows of a process, optionally of one class.
 std::vector<HWND> ProcessWindows(DWORD pid, const wchar_t* className = nullptr);

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "shell/InstanceGuard.h"
 #include "shell/Resource.h"
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -33,8 +34,20 @@ bool CloseProgram(ChildProcess& process, HWND mainWindow)
     return process.WaitExit(15000);
 }
 
+// A box a start shows before it has a window of its own must be seen: in front of every window.
+void ExpectInFront(HWND box)
+{
+    EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(qytest::WaitUntil([&] { return GetForegroundWindow() == box; }, 5000));
+}
+
 class StartupGuiTest : public testing::Test {
 protected:
+    // Starts the program (a first instance) and waits for its main window.
+    HWND StartFirst(ChildProcess& process)
+    {
+        return process.Start(m_folder.Exe()) ? WaitForMainWindow(process.Pid()) : nullptr;
+    }
     TempProgramFolder m_folder;
 };
 
@@ -149,6 +162,7 @@ TEST_F(StartupGuiTest, SecondStartShowsAlreadyRunningAndLeavesTheFirstWindowAlon
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), EnglishString(IDS_ALREADY_RUNNING));
     EXPECT_EQ(MessageBoxIcon(box), BoxIcon::Warning);
+    ExpectInFront(box);
     EXPECT_TRUE(ProcessWindows(second.Pid(), kMainWindowClass).empty());
     CloseMessageBox(box);
     EXPECT_TRUE(second.WaitExit(10000));
@@ -160,6 +174,61 @@ TEST_F(StartupGuiTest, SecondStartShowsAlreadyRunningAndLeavesTheFirstWindowAlon
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_FALSE(IsIconic(main));
     EXPECT_TRUE(first.IsRunning());
+    EXPECT_TRUE(CloseProgram(first, main));
+}
+
+TEST_F(StartupGuiTest, SecondStartWithAProjectHandsItToTheRunningWindowWithoutABox)
+{
+    ChildProcess first;
+    HWND main = StartFirst(first);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(m_folder.Write(L"Summer Mix.qyp", "<PROJECT version=\"1.0.00\"/>"));
+
+    // Started from the project's folder with its name only, as a double click in a folder does.
+    ChildProcess second;
+    ASSERT_TRUE(second.Start(m_folder.Exe(), L"\"Summer Mix.qyp\"", m_folder.Path()));
+    bool sawWindow = false;
+    const bool ended = qytest::WaitUntil(
+        [&] {
+            sawWindow = sawWindow || !ProcessWindows(second.Pid()).empty();
+            return !second.IsRunning();
+        },
+        20000);
+    if (HWND box = ended ? nullptr : WaitForMessageBox(second.Pid(), 1000))
+        CloseMessageBox(box);
+    EXPECT_TRUE(ended) << "the second start ends by itself";
+    EXPECT_FALSE(sawWindow) << "no box, no window";
+    EXPECT_NE(WaitForWindow(first.Pid(), [](HWND w) { return WindowText(w).find(L"Summer Mix") != std::wstring::npos; },
+                            15000),
+              nullptr)
+        << qytest::ToUtf8(WindowText(main));
+    EXPECT_TRUE(qytest::WaitUntil([&] { return GetForegroundWindow() == main; }, 5000)) << "and comes to the front";
+    EXPECT_TRUE(CloseProgram(first, main));
+}
+
+TEST_F(StartupGuiTest, SecondStartWhoseProjectTheBusyInstanceCannotTakeSaysSoInFront)
+{
+    ChildProcess first;
+    HWND main = StartFirst(first);
+    ASSERT_NE(main, nullptr);
+    // The about box runs modally in the running instance: it takes no project meanwhile.
+    PostMessageW(main, WM_COMMAND, 57664, 0);
+    HWND about = WaitForWindow(first.Pid(), [](HWND w) { return WindowText(w) == EnglishString(IDS_ABOUT_CAPTION); },
+                               10000);
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(m_folder.Write(L"Summer Mix.qyp", "<PROJECT version=\"1.0.00\"/>"));
+
+    ChildProcess second;
+    ASSERT_TRUE(second.Start(m_folder.Exe(), L"\"" + m_folder.Path() + L"Summer Mix.qyp\""));
+    HWND box = WaitForMessageBox(second.Pid());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), EnglishString(IDS_ALREADY_RUNNING));
+    ExpectInFront(box);
+    CloseMessageBox(box);
+    EXPECT_TRUE(second.WaitExit(10000));
+    EXPECT_EQ(WindowText(main).find(L"Summer Mix"), std::wstring::npos);
+    SendMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitHidden(about));
     EXPECT_TRUE(CloseProgram(first, main));
 }
 
@@ -203,8 +272,7 @@ TEST_F(StartupGuiTest, HandOverFileThatDoesNotExistStartsOnTheFirstStep)
     HWND main = WaitForMainWindow(quillory.Pid());
     ASSERT_NE(main, nullptr);
     PumpFor(200);
-    const std::wstring title = WindowText(main);
-    EXPECT_EQ(title.substr(title.size() - 2), L" 1") << std::string(title.begin(), title.end());
+    EXPECT_TRUE(WaitForWizardStep(main, 1));
     EXPECT_TRUE(CloseProgram(quillory, main));
 }
 
@@ -218,11 +286,22 @@ TEST_F(StartupGuiTest, HandOverFileOpensOnTheLayoutStepWithItsTitle)
     ASSERT_TRUE(quillory.Start(m_folder.Exe(), L"/I:Jobs\\handover.ini", L"C:\\"));
     HWND main = WaitForMainWindow(quillory.Pid());
     ASSERT_NE(main, nullptr);
-    const HWND titled = WaitForWindow(
-        quillory.Pid(), [](HWND w) { return WindowText(w).find(L"Summer Songs") != std::wstring::npos; }, 5000);
-    ASSERT_EQ(titled, main) << std::string(WindowText(main).begin(), WindowText(main).end());
-    const std::wstring title = WindowText(main);
-    EXPECT_EQ(title.substr(title.size() - 2), L" 3") << "the layout step";
+    ASSERT_TRUE(WaitForWizardStep(main, 3)) << "the layout step";
+    // The track editor shows the job's album title.
+    PostMessageW(main, WM_USER + 769, 1, 0);
+    ASSERT_TRUE(WaitForWizardStep(main, 2));
+    HWND album = nullptr;
+    EXPECT_TRUE(qytest::WaitUntil(
+        [&] {
+            album = FindDescendant(main, 1010);
+            wchar_t text[64] = {};
+            DWORD_PTR got = 0;
+            // Another process's edit tells its text only when asked.
+            return album && SendMessageTimeoutW(album, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text),
+                                                SMTO_ABORTIFHUNG, 2000, &got) &&
+                   std::wstring(text) == L"Summer Songs";
+        },
+        5000));
     // A handed-over job is modified: closing asks to save it.
     PostMessageW(main, WM_CLOSE, 0, 0);
     HWND ask = WaitForClass(quillory.Pid(), L"#32770", 5000);

@@ -60,38 +60,46 @@ bool IsMarked(DWORD pixel)
 
 double RenderCoverage(CLabelLayout& layout, int size)
 {
-    HDC screen = GetDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIB32(screen, size, size, &bits);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    double coverage = -1;
-    if (bitmap && dc) {
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        RECT all = {0, 0, size, size};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        // A wide page keeps its proportions inside the square, as in the thumbnails.
-        RECT target = all;
-        if (layout.GetPageWidth() > layout.GetPageHeight()) {
-            int height = MulDiv(size, layout.GetPageHeight(), layout.GetPageWidth());
-            target.top = (size - height) / 2;
-            target.bottom = target.top + height;
-        }
-        if (layout.GetPageWidth() > 0 && labelrender::Draw(layout, dc, target)) {
-            GdiFlush();
-            const DWORD* p = static_cast<const DWORD*>(bits);
-            int marked = 0;
-            for (int i = 0; i < size * size; ++i)
-                marked += IsMarked(p[i]);
-            coverage = double(marked) / (size * size);
-        }
-        SelectObject(dc, old);
-    }
-    if (dc)
-        DeleteDC(dc);
-    if (bitmap)
-        DeleteObject(bitmap);
-    return coverage;
+    int width = 0, height = 0;
+    const std::vector<DWORD> pixels = labelrender::DrawToPixels(layout, size, &width, &height);
+    if (pixels.empty())
+        return -1;
+    int marked = 0;
+    for (DWORD pixel : pixels)
+        marked += IsMarked(pixel);
+    return double(marked) / pixels.size();
+}
+
+std::vector<DWORD> RenderPixels(CLabelLayout& layout, int size)
+{
+    int width = 0, height = 0;
+    return labelrender::DrawToPixels(layout, size, &width, &height, true);
+}
+
+ContentManagerTest::ContentManagerTest()
+{
+    paper[0] = design[0] = background[0] = L'\0';
+}
+
+void ContentManagerTest::SetUp()
+{
+    ASSERT_TRUE(SetDataFolder(qytest::ProgramFolder().c_str()));
+    ContentChoices choices;
+    choices.paperName = paper;
+    choices.designName = design;
+    choices.backgroundName = background;
+    manager.SetDocumentChoices(choices);
+    sheet.SetPaperManager(&papers);
+    layout.SetPaperTemplateManager(&papers);
+    layout.SetLayoutTemplateManager(&layouts);
+    ASSERT_EQ(0, manager.Init(&papers, &layouts, &sheet, &layout, nullptr));
+}
+
+HRESULT ContentManagerTest::ChooseKind(int labelKind)
+{
+    layout.SetLabelKind(labelKind);
+    sheet.SetTargetKind(labelKind);
+    return manager.SetLabelType(labelKind);
 }
 
 } // namespace content

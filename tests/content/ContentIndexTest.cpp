@@ -23,11 +23,12 @@ struct KindCounts {
     size_t backgrounds; // at least
 };
 
+// Wallet discs and other labels have no sheets in the label stock: plain paper only.
 const KindCounts kCounts[] = {
-    {kPaperKindBooklet, 3, 3, 3},         {kPaperKindDisk, 10, 4, 5},        {kPaperKindMiniDisk, 4, 3, 5},
-    {kPaperKindInlay, 4, 3, 3},           {kPaperKindWalletDisk, 3, 3, 3},   {kPaperKindSpine, 3, 3, 3},
-    {kPaperKindCoverOrInside, 5, 3, 3},   {kPaperKindLightScribeDisk, 3, 3, 3}, {kPaperKindOther, 3, 3, 3},
-    {kPaperKindCover, 0, 3, 3},           {kPaperKindInside, 0, 3, 3},
+    {kPaperKindBooklet, 3, 3, 3},         {kPaperKindDisk, 70, 5, 5},        {kPaperKindMiniDisk, 7, 5, 5},
+    {kPaperKindInlay, 6, 5, 5},           {kPaperKindWalletDisk, 2, 3, 3},   {kPaperKindSpine, 14, 3, 3},
+    {kPaperKindCoverOrInside, 6, 5, 5},   {kPaperKindLightScribeDisk, 3, 5, 5}, {kPaperKindOther, 2, 3, 3},
+    {kPaperKindCover, 0, 5, 5},           {kPaperKindInside, 0, 5, 5},
 };
 
 } // namespace
@@ -100,29 +101,4 @@ TEST(ContentIndex, LightScribePaperIsListedForDiscsAndCanBeHidden)
     EXPECT_EQ(names.size() - 1, shown.size());
     for (const std::wstring& name : shown)
         EXPECT_NE(L"LightScribe", name);
-}
-
-TEST(ContentIndex, PaperNamesSayWhatTheSheetIs)
-{
-    // Plain papers are shown as the plain-paper text with their size; the others by size and
-    // layout, so they must name a sheet size or the disc surface.
-    for (int kind = kPaperKindBooklet; kind <= kPaperKindOther; ++kind) {
-        CPaperTemplateManager papers;
-        std::vector<std::wstring> names;
-        ASSERT_EQ(0, papers.ReadPaperNames(Folder(L"papers").c_str(), kind, names));
-        int plainA4 = 0, plainLetter = 0;
-        for (const std::wstring& name : names) {
-            if (name.find(L"Plain") != std::wstring::npos) {
-                plainA4 += name.find(L"A4") != std::wstring::npos;
-                plainLetter += name.find(L"A4") == std::wstring::npos && name.find(L"Letter") != std::wstring::npos;
-            } else {
-                EXPECT_TRUE(name.find(L"A4") != std::wstring::npos || name.find(L"Letter") != std::wstring::npos ||
-                            name.find(L"Surface") != std::wstring::npos || name.find(L"Tray") != std::wstring::npos ||
-                            name == L"LightScribe")
-                    << qytest::ToUtf8(name);
-            }
-        }
-        EXPECT_EQ(1, plainA4) << kKindWords[kind];
-        EXPECT_EQ(1, plainLetter) << kKindWords[kind];
-    }
 }

@@ -25,37 +25,7 @@ std::wstring Theme(const std::wstring& path)
     return underscore == std::wstring::npos ? std::wstring() : path.substr(underscore + 1);
 }
 
-class ContentWalk : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SetDataFolder(qytest::ProgramFolder().c_str()));
-        paper[0] = design[0] = background[0] = L'\0';
-        ContentChoices choices;
-        choices.paperName = paper;
-        choices.designName = design;
-        choices.backgroundName = background;
-        manager.SetDocumentChoices(choices);
-        sheet.SetPaperManager(&papers);
-        layout.SetPaperTemplateManager(&papers);
-        layout.SetLayoutTemplateManager(&layouts);
-        ASSERT_EQ(0, manager.Init(&papers, &layouts, &sheet, &layout, nullptr));
-    }
-
-    HRESULT ChooseKind(int labelKind)
-    {
-        layout.SetLabelKind(labelKind);
-        sheet.SetTargetKind(labelKind);
-        return manager.SetLabelType(labelKind);
-    }
-
-    wchar_t paper[260], design[260], background[260];
-    CPaperTemplateManager papers;
-    CLayoutTemplateManager layouts;
-    CPaperSheet sheet;
-    CLabelLayout layout;
-    CContentManager manager;
-};
+class ContentWalk : public content::ContentManagerTest {};
 
 const wchar_t* const kLabelKindNames[7] = {L"front cover", L"rear cover", L"disc label", L"mini disc label",
                                            L"inlay", L"LightScribe disc", L"LabelFlash disc"};
@@ -133,15 +103,23 @@ TEST_F(ContentWalk, EveryKindOffersPapersDesignsAndBackgrounds)
             EXPECT_EQ(110 * fixed, cache.Width());
             EXPECT_EQ(110, cache.Height());
         }
-        for (int i = 0; i < fixed && 110 * i < cache.Width(); ++i) {
-            const DWORD middle = cache.Bits()[55 * cache.Width() + 110 * i + 55];
-            EXPECT_EQ(i > static_cast<int>(first), content::IsMarked(middle)) << "strip cell " << i;
-        }
+        auto cellMiddle = [&](int i) { return cache.Bits()[55 * cache.Width() + 110 * i + 55]; };
+        for (int i = 0; i <= static_cast<int>(first) && 110 * i < cache.Width(); ++i)
+            EXPECT_FALSE(content::IsMarked(cellMiddle(i))) << "strip cell " << i << " is the view's own tile";
         for (int i = static_cast<int>(first) + 1; i < fixed; ++i) {
             SCOPED_TRACE(qytest::ToUtf8(paths[i]));
             CPicture picture;
             ASSERT_TRUE(picture.Load(paths[i].c_str(), 300, 300));
-            EXPECT_GE(std::min(picture.SourceWidth(), picture.SourceHeight()), 2400);
+            // Printed pixel for pixel: at least the page of the kind, which is 600 dpi.
+            EXPECT_GE(picture.SourceWidth(), layout.GetPageWidth());
+            EXPECT_GE(picture.SourceHeight(), layout.GetPageHeight());
+            // The strip's cell shows this picture.
+            if (110 * i < cache.Width()) {
+                const DWORD want = picture.Bits()[(picture.Height() / 2) * picture.Width() + picture.Width() / 2];
+                const DWORD got = cellMiddle(i);
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(int((want >> shift) & 0xFF), int((got >> shift) & 0xFF), 24) << "strip cell " << i;
+            }
             EXPECT_EQ(0, manager.ApplyBackground(paths[i].c_str()));
         }
     }

@@ -12,7 +12,10 @@
 #include "project/TemplateIndex.h"
 #include "project/TrackInfo.h"
 
+#include <cstdlib>
 #include <cwchar>
+#include <iterator>
+#include <map>
 #include <set>
 
 using content::Folder;
@@ -51,6 +54,32 @@ TrackList SampleTracks(int count)
         wcscpy(t.length, L"3:30");
     }
     return tracks;
+}
+
+// Mean colour step (0 to 255) between two square thumbnails seen in blocks of 4 x 4 pixels, which
+// JPEG keeps and a fine pattern of the background does not change.
+double MeanStep(const std::vector<DWORD>& a, const std::vector<DWORD>& b)
+{
+    const int side = labelrender::kThumbSize, block = 4;
+    if (a.size() != b.size() || a.size() != static_cast<size_t>(side) * side)
+        return 255;
+    double sum = 0;
+    int blocks = 0;
+    for (int y = 0; y + block <= side; y += block) {
+        for (int x = 0; x + block <= side; x += block) {
+            for (int shift : {0, 8, 16}) {
+                int ca = 0, cb = 0;
+                for (int dy = 0; dy < block; ++dy)
+                    for (int dx = 0; dx < block; ++dx) {
+                        ca += (a[(y + dy) * side + x + dx] >> shift) & 0xFF;
+                        cb += (b[(y + dy) * side + x + dx] >> shift) & 0xFF;
+                    }
+                sum += std::abs(ca - cb) / double(block * block);
+            }
+            ++blocks;
+        }
+    }
+    return sum / (3.0 * blocks);
 }
 
 } // namespace
@@ -135,55 +164,58 @@ TEST(Designs, TheEngineBuildsAndDrawsEveryDesign)
             EXPECT_GE(layout.FindItemOfStyleKind(kStyleDate), 0);
             EXPECT_GE(layout.FindItemOfStyleKind(kStyleTrackList), 0);
             EXPECT_TRUE(layout.SetFieldText(L"An Album", 1));
-            // Drawn, the design marks a fair part of the label and leaves most of it free.
+            // Drawn, the design marks a fair part of the label and leaves most of it free; the
+            // LightScribe ring designs keep to their narrow rings.
+            const bool ring = kind.labelKind == 5 && (name.find(L"Disc_Circular") == 0);
             double coverage = content::RenderCoverage(layout, 200);
-            EXPECT_GT(coverage, 0.01);
+            EXPECT_GT(coverage, ring ? 0.003 : 0.01);
             EXPECT_LT(coverage, 0.8);
         }
     }
 }
 
-TEST(Designs, ThumbnailsShowTheDesignAsTheEngineDrawsIt)
+TEST(Designs, ThumbnailsShowTheDesignOnItsBackgroundAsTheEngineDrawsIt)
 {
     // Drawn with the program's strings, as the program reads its designs.
     const labelrender::ProgramStrings strings(qytest::ProgramFolder());
     ASSERT_TRUE(strings.Ok());
+    std::map<std::wstring, labelrender::DesignLook> looks;
+    std::wstring fault;
+    ASSERT_TRUE(labelrender::ReadDesignLooks(content::SourceFile("designs/looks.tsv"), &looks, &fault))
+        << qytest::ToUtf8(fault);
     CLayoutTemplateManager layouts;
     CPaperTemplateManager papers;
     TrackList tracks = labelrender::SampleTracks();
-    std::set<std::wstring> seen;
-    std::set<double> coverages;
+    std::map<std::wstring, std::vector<DWORD>> shown;
     for (const labelrender::ThumbnailKind& kind : labelrender::kThumbnailKinds) {
-        for (const std::wstring& name : DesignNames(kind.paperKind)) {
-            if (!seen.insert(name).second)
+        const std::vector<std::wstring> names = DesignNames(kind.paperKind);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::wstring& name = names[i];
+            if (shown.count(name))
                 continue;
             SCOPED_TRACE(qytest::ToUtf8(name));
             CPicture thumbnail;
             ASSERT_TRUE(thumbnail.Load((Folder(L"designs") + name + L".jpg").c_str()));
             ASSERT_EQ(labelrender::kThumbSize, thumbnail.Width());
             ASSERT_EQ(labelrender::kThumbSize, thumbnail.Height());
-            int marked = 0;
-            for (int i = 0; i < thumbnail.Width() * thumbnail.Height(); ++i)
-                marked += content::IsMarked(thumbnail.Bits()[i]);
-            const double shown = double(marked) / (thumbnail.Width() * thumbnail.Height());
+            const DWORD* jpeg = thumbnail.Bits();
+            shown[name].assign(jpeg, jpeg + thumbnail.Width() * thumbnail.Height());
 
+            ASSERT_TRUE(looks.count(name));
             CLabelLayout layout;
-            layout.SetLabelKind(kind.labelKind);
-            layout.SetLayoutTemplateManager(&layouts);
-            if (kind.paper) {
-                ASSERT_GE(papers.LoadPaper(kind.paper, Folder(L"papers").c_str(), nullptr, nullptr), 0);
-                layout.SetPaperTemplateManager(&papers);
-            }
-            ASSERT_GE(layouts.LoadLayout(name.c_str(), Folder(L"designs").c_str(), nullptr), 0);
-            ASSERT_EQ(0, layout.LoadFromTemplate());
-            labelrender::SetSampleAlbum(layout, tracks);
-            const double drawn = content::RenderCoverage(layout, labelrender::kThumbSize);
-            // The same marks, give or take what JPEG and the inlay's letterbox shift.
-            EXPECT_NEAR(drawn, shown, 0.04);
-            EXPECT_GT(shown, 0.01);
-            coverages.insert(shown);
+            ASSERT_EQ(S_OK, labelrender::BuildDesign(layout, layouts, papers, qytest::ProgramFolder(), kind, name,
+                                                     static_cast<int>(i), tracks, &looks[name]));
+            int w = 0, h = 0;
+            const std::vector<DWORD> drawn = labelrender::DrawToPixels(layout, labelrender::kThumbSize, &w, &h);
+            ASSERT_EQ(shown[name].size(), drawn.size());
+            // The same picture, give or take what JPEG changes.
+            EXPECT_LT(MeanStep(drawn, shown[name]), 2.5);
         }
     }
     // Every design looks different from the others.
-    EXPECT_EQ(seen.size(), coverages.size());
+    for (auto a = shown.begin(); a != shown.end(); ++a)
+        for (auto b = std::next(a); b != shown.end(); ++b) {
+            EXPECT_GT(MeanStep(a->second, b->second), 4.0) << qytest::ToUtf8(a->first) << " looks like "
+                                                           << qytest::ToUtf8(b->first);
+        }
 }

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace controlstest;
@@ -153,6 +154,45 @@ TEST_F(FlatDateTimeTest, LosesItsBorderAndDrawsAThinFrame)
                ScreenPixel(m_date.m_hWnd, client.right / 2, 0) == frame &&
                ScreenPixel(m_date.m_hWnd, client.right / 2, client.bottom - 1) == frame;
     }));
+}
+
+TEST_F(FlatDateTimeTest, DateReadsAsItsTextWithoutGapsWhileNotEdited)
+{
+    // One-digit day and month: Wine's picker gives each the room of two ("5 / 4 /2024").
+    SYSTEMTIME st = {};
+    st.wYear = 2024;
+    st.wMonth = 5;
+    st.wDay = 4;
+    ASSERT_TRUE(m_date.SetTime(st));
+    SetFocus(GetDlgItem(m_dialog.m_hWnd, kOtherEditId));
+    m_date.Invalidate();
+    m_date.UpdateWindow();
+    Pump(100);
+    wchar_t text[64] = {};
+    m_date.SendMessage(WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+    ASSERT_GT(wcslen(text), 0u);
+    HDC dc = GetDC(m_date.m_hWnd);
+    HGDIOBJ old = SelectObject(dc, m_date.GetFont());
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(m_date.m_hWnd, dc);
+
+    const qytest::TestImage shot = qytest::CaptureWindow(m_date.m_hWnd, true);
+    ASSERT_FALSE(shot.Empty());
+    // The dark pixels of the text, left of the drop-down button and inside the frame.
+    int left = shot.Width(), right = -1;
+    for (int y = 2; y < shot.Height() - 2; ++y)
+        for (int x = 2; x < shot.Width() - GetSystemMetrics(SM_CXVSCROLL) - 2; ++x) {
+            const COLORREF p = shot.Pixel(x, y);
+            if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GE(right, left) << "the date is drawn";
+    EXPECT_LE(right - left + 1, size.cx + 2) << "\"" << qytest::ToUtf8(text) << "\" is " << size.cx
+                                             << " pixels wide but spreads over " << right - left + 1;
 }
 
 TEST_F(FlatDateTimeTest, KeyboardChangeOfTheDateTellsTheParent)

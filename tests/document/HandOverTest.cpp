@@ -114,14 +114,38 @@ TEST_F(HandOverTest, KindWordsMustMatchExactly)
     }
 }
 
-TEST_F(HandOverTest, AHugeTrackNumberReadsAtMost999Sections)
+TEST_F(HandOverTest, TheTrackCountIsFollowedAsFarAsTheFileHoldsTracks)
 {
-    const std::wstring path = WriteHandOver("[GENERAL]\r\nTrackNumber=2147483647\r\n[TRACK.1]\r\nName=First\r\n"
-                                            "[TRACK.999]\r\nName=Last\r\n[TRACK.1000]\r\nName=Beyond\r\n");
-    ASSERT_TRUE(m_doc->ReadHandOverFile(path.c_str()));
-    ASSERT_EQ(999u, m_doc->m_Tracks.size());
-    EXPECT_STREQ(L"First", m_doc->m_Tracks.front().title);
-    EXPECT_STREQ(L"Last", m_doc->m_Tracks.back().title);
+    auto sections = [](int first, int last) {
+        std::string text;
+        for (int n = first; n <= last; ++n)
+            text += "[TRACK." + std::to_string(n) + "]\r\nName=T" + std::to_string(n) + "\r\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        size_t tracks;
+        const wchar_t* last;
+    } cases[] = {
+        {"every one of 4000 tracks", "[GENERAL]\r\nTrackNumber=4000\r\n" + sections(1, 4000), 4000, L"T4000"},
+        {"a huge count ends at the last section", "[GENERAL]\r\nTrackNumber=2147483647\r\n" + sections(1, 1) +
+             "[TRACK.999]\r\nName=Last\r\n[track.1500]\r\nName=Beyond\r\n", 1500, L"Beyond"},
+        {"a count past the last section of many", "[GENERAL]\r\nTrackNumber=5000\r\n" + sections(1, 1200), 1200,
+         L"T1200"},
+        {"a huge count with one section", "[GENERAL]\r\nTrackNumber=2147483647\r\n" + sections(1, 1), 999, L""},
+        {"sections that name no track number", "[GENERAL]\r\nTrackNumber=99999\r\n[TRACK.01200]\r\nName=X\r\n"
+             "[TRACK.12a]\r\n[TRACK.99999999999]\r\n[TRACKS.1500]\r\n" + sections(1, 2), 999, L""},
+        {"missing sections up to the count are empty tracks", "[GENERAL]\r\nTrackNumber=5\r\n" + sections(1, 3), 5, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteHandOver(c.text);
+        ASSERT_TRUE(m_doc->ReadHandOverFile(path.c_str()));
+        ASSERT_EQ(c.tracks, m_doc->m_Tracks.size());
+        EXPECT_STREQ(L"T1", m_doc->m_Tracks.front().title);
+        EXPECT_STREQ(c.last, m_doc->m_Tracks.back().title);
+    }
 }
 
 TEST_F(HandOverTest, MissingSectionsGiveEmptyTracksAndOthersKeepTheJob)

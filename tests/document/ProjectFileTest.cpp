@@ -262,16 +262,38 @@ TEST_F(ProjectFileTest, ALightScribeProjectWithoutADriveIsRefused)
     EXPECT_STREQ(L"", m_doc->m_szTitle);
 }
 
-TEST_F(ProjectFileTest, TrackElementsBeyondTheLimitAreIgnored)
+TEST_F(ProjectFileTest, EveryTrackIsKeptOnSaveAndLoad)
 {
+    // As many as a long playlist fills the track editor with.
+    CQuilloryDoc& doc = *m_doc;
+    doc.m_Tracks.clear();
+    for (int i = 1; i <= 4000; ++i) {
+        TrackInfo track = {};
+        swprintf(track.title, kTrackTextChars, L"t%d", i);
+        doc.m_Tracks.push_back(track);
+    }
+    const std::wstring path = m_folder.File(L"long.qyp");
+    ASSERT_EQ(S_OK, doc.SaveProject(path.c_str()));
+    std::string bytes = ReadFileBytes(path);
+    size_t elements = 0;
+    for (size_t at = bytes.find("<TRACK "); at != std::string::npos; at = bytes.find("<TRACK ", at + 1))
+        ++elements;
+    EXPECT_EQ(4000u, elements);
+
+    CQuilloryDoc reopened;
+    ASSERT_EQ(S_OK, reopened.LoadProject(path.c_str()));
+    ASSERT_EQ(4000u, reopened.m_Tracks.size());
+    EXPECT_STREQ(L"t1000", reopened.m_Tracks[999].title);
+    EXPECT_STREQ(L"t4000", reopened.m_Tracks.back().title);
+
+    // A hand-made file keeps its count too.
     std::string tracks;
     for (int i = 0; i < 1005; ++i)
         tracks += "<TRACK name=\"t" + std::to_string(i) + "\"/>";
-    const std::wstring path = WriteProject("<INFORMATION title=\"Long\">" + tracks + "</INFORMATION>");
-    CQuilloryDoc doc;
-    ASSERT_EQ(S_OK, doc.LoadProject(path.c_str()));
-    ASSERT_EQ(999u, doc.m_Tracks.size());
-    EXPECT_STREQ(L"t998", doc.m_Tracks.back().title);
+    const std::wstring hand = WriteProject("<INFORMATION title=\"Long\">" + tracks + "</INFORMATION>");
+    ASSERT_EQ(S_OK, reopened.LoadProject(hand.c_str()));
+    ASSERT_EQ(1005u, reopened.m_Tracks.size());
+    EXPECT_STREQ(L"t1004", reopened.m_Tracks.back().title);
 }
 
 TEST_F(ProjectFileTest, TheLayoutTravelsInTheProject)

@@ -100,6 +100,33 @@ TEST(DiscGeometry, FitRectInDiscOnlyMovesTheEdgesItIsAskedTo)
     EXPECT_EQ(holeOnly.right, 4000); // the hole's leftmost point
 }
 
+TEST(DiscGeometry, FitRectInDiscKeepsEachEdgeItsOwnMarginAway)
+{
+    // Margins left, top, right, bottom of different sizes: each fitted edge lies its own margin
+    // inside the rim or outside the hole (the cut points worked out by hand from the circles).
+    const int margins[4] = {10, 20, 30, 40};
+    const struct {
+        RECT rect, expected;
+    } cases[] = {
+        // left half: left edge 1527.86 + 10 in from the rim, right edge 30 short of the hole
+        {{300, 2000, 5500, 9000}, {1538, 2000, 3970, 9000}},
+        // right half: left edge 7732.05 + 10 beyond the hole, right edge 9316.63 - 30 from the rim
+        {{6500, 1000, 11800, 5000}, {7742, 1000, 9287, 5000}},
+        // top half: top edge 1527.86 + 20 below the rim, bottom edge 40 above the hole
+        {{2000, 200, 9000, 5800}, {2000, 1548, 9000, 3960}},
+        // bottom half: top edge 20 below the hole, bottom edge 9968.63 - 40 above the rim
+        {{1500, 6100, 10500, 11900}, {1500, 8020, 10500, 9929}},
+    };
+    for (const auto& c : cases) {
+        RECT out;
+        ASSERT_TRUE(FitRectInDisc(&out, &c.rect, &kOuter, &kHole, margins, kFitInsideRim | kFitOutsideHole));
+        EXPECT_EQ(c.expected.left, out.left) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(c.expected.top, out.top) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(c.expected.right, out.right) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(c.expected.bottom, out.bottom) << c.rect.left << "," << c.rect.top;
+    }
+}
+
 TEST(DiscGeometry, FitRectInDiscLeavesARectangleOverTheCentreAlone)
 {
     const int margins[4] = {50, 50, 50, 50};

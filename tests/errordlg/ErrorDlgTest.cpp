@@ -151,8 +151,8 @@ TEST_F(ErrorDlgTest, LookupFindsTitlesAndKeepsDefaults)
 TEST_F(ErrorDlgTest, TheShippedCatalogueIsReadWhereTheProgramKeepsIt)
 {
     const std::wstring shipped = qytest::ProgramFolder() + L"Lexivane\\ENU\\ErrorMessage.xml";
-    if (GetFileAttributesW(shipped.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "no shipped catalogue in this build";
+    // The build ships it: a program folder without it is a packaging fault, not a reason to skip.
+    ASSERT_NE(GetFileAttributesW(shipped.c_str()), INVALID_FILE_ATTRIBUTES) << qytest::ToUtf8(shipped);
     std::wstring title, description;
     EXPECT_EQ(CErrorCatalogue::kFound, CErrorCatalogue::Lookup(shipped.c_str(), E_FAIL, title, description));
     EXPECT_FALSE(title.empty());

@@ -155,17 +155,9 @@ TEST(KindProgramTest, SettingsAndDrivesDecideTheBurningKindsOffered)
 
 namespace {
 
-// The title ends with the current step's number.
 bool WaitForStep(HWND main, int step)
 {
-    const std::wstring suffix = L" " + std::to_wstring(step);
-    return qytest::WaitUntil(
-        [&] {
-            const std::wstring title = WindowText(main);
-            return title.size() >= suffix.size() &&
-                   title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
-        },
-        5000);
+    return WaitForWizardStep(main, step);
 }
 
 } // namespace
@@ -196,12 +188,11 @@ TEST(KindProgramTest, LightScribeJobWithoutTheSoftwareCanTakeAnotherKind)
                 ++offers;
             }
     };
-    // The offer may come up before the job's title shows.
+    // The offer comes while the job is handed over, and keeps the first step.
     ASSERT_TRUE(qytest::WaitUntil(
         [&] {
             declineOffers();
-            const std::wstring title = WindowText(main);
-            return title.rfind(L"Burnt", 0) == 0 && title.size() > 2 && title.substr(title.size() - 2) == L" 1";
+            return offers > 0 && VisibleWizardStep(main) == 1;
         },
         8000));
     DWORD_PTR answer = 0;
@@ -220,7 +211,7 @@ TEST(KindProgramTest, LightScribeJobWithoutTheSoftwareCanTakeAnotherKind)
     EXPECT_TRUE(qytest::WaitUntil(
         [&] {
             declineOffers();
-            return WindowText(main).substr(WindowText(main).size() - 2) == L" 2";
+            return VisibleWizardStep(main) == 2;
         },
         5000));
     EXPECT_EQ(0, offers);

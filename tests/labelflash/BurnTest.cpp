@@ -40,6 +40,14 @@ protected:
         ASSERT_EQ(driver.BeginSession(), S_OK);
         ASSERT_EQ(driver.LoadMediaInfo(), S_OK);
     }
+    // Burns with what is set and loads the one picture the drive kept.
+    void BurnAndLoad(BurntPicture& picture, std::wstring* note)
+    {
+        RecordingSink sink;
+        ASSERT_EQ(driver.Print(&sink), S_OK);
+        ASSERT_EQ(sink.result, S_OK);
+        ASSERT_TRUE(LoadBurnt(picture, note));
+    }
     CLabelFlashDriver driver;
 };
 
@@ -84,6 +92,31 @@ TEST_F(LabelFlashBurnTest, BurntPictureShowsTheLabelInGrey)
     EXPECT_EQ(NoteValue(note, L"OuterRadius"), L"58.00");
 }
 
+TEST_F(LabelFlashBurnTest, TheDefaultLevelBurnsALightLabelAndHigherLevelsDarker)
+{
+    // The options page calls the level the darkness: higher burns darker.
+    Prepare(kTwoDrives);
+    ASSERT_EQ(driver.GetLevel(), 15);
+    int blackBefore = 256;
+    for (int level : {15, 60, 100}) {
+        SCOPED_TRACE(level);
+        driver.m_nLevel = level;
+        BurntPicture picture;
+        ASSERT_NO_FATAL_FAILURE(BurnAndLoad(picture, nullptr));
+        const int black = picture.AtRadius(45, 315, 58).r;
+        if (level == 15) {
+            ExpectGrey(picture.AtRadius(45, 315, 58), 217, "black at the default level");
+            ExpectGrey(picture.AtRadius(45, 135, 58), 229, "red at the default level");
+        }
+        EXPECT_LT(black, blackBefore);
+        blackBefore = black;
+        ExpectGrey(picture.AtRadius(20, 135, 58), 255, "hub");
+        for (const std::wstring& file : FilesIn(BurnFolder(), L"E-*"))
+            DeleteFileW(file.c_str());
+    }
+    EXPECT_EQ(blackBefore, 0) << "level 100 burns black as black";
+}
+
 TEST_F(LabelFlashBurnTest, LabelDataIsCutForTheOuterRadius)
 {
     Prepare(kTwoDrives);
@@ -110,16 +143,14 @@ TEST_F(LabelFlashBurnTest, LabelDataIsCutForTheOuterRadius)
     EXPECT_EQ(written, 0u);
     EXPECT_EQ(CLabelFlashDriver::ReadLabelData(&driver, 0xFFFFFFF0u, buffer.data(), 64, &written), E_INVALIDARG);
 
-    RecordingSink sink;
-    ASSERT_EQ(driver.Print(&sink), S_OK);
-    EXPECT_EQ(sink.result, S_OK);
     BurntPicture picture;
     std::wstring note;
-    ASSERT_TRUE(LoadBurnt(picture, &note));
+    ASSERT_NO_FATAL_FAILURE(BurnAndLoad(picture, &note));
     EXPECT_EQ(picture.side, 344);
-    // Level 50 halves the grey; the ring now ends at 50 mm, the picture's edge.
-    ExpectGrey(picture.AtRadius(40, 135, 50), 38, "red at level 50");
-    ExpectGrey(picture.AtRadius(40, 45, 50), 75, "green at level 50");
+    // Level 50 burns half of each pixel's darkness; the ring now ends at 50 mm, the picture's edge.
+    ExpectGrey(picture.AtRadius(40, 135, 50), 166, "red at level 50");
+    ExpectGrey(picture.AtRadius(40, 45, 50), 203, "green at level 50");
+    ExpectGrey(picture.AtRadius(40, 315, 50), 128, "black at level 50");
     ExpectGrey(picture.AtRadius(27, 135, 50), 255, "inside the inner radius");
     EXPECT_EQ(NoteValue(note, L"InnerRadius"), L"30.00");
     EXPECT_EQ(NoteValue(note, L"OuterRadius"), L"50.00");

@@ -71,16 +71,21 @@ TEST_F(LabelFlashChildPreview, PlainGreyscaleInsideTheRing)
     ExpectPlainPreview();
 }
 
-TEST_F(LabelFlashPreviewTest, LevelDarkensAndRadiiMoveTheRing)
+TEST_F(LabelFlashPreviewTest, HigherLevelsBurnDarkerAndRadiiMoveTheRing)
 {
+    // The level is the darkness the options page offers: each level keeps that share of a
+    // pixel's darkness, so the default 15 gives a light label and 100 the label as it is.
     struct Case {
         int level;
-        int red;
-    } cases[] = {{15, 11}, {50, 38}, {1, 0}};
+        int red, black;
+    } cases[] = {{1, 254, 253}, {15, 229, 217}, {50, 166, 128}, {100, 76, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
         HBITMAP preview = Preview(c.level);
         ASSERT_NE(preview, nullptr);
         ExpectGrey(BitmapPixel(preview, 180 - 99, 180 - 99), c.red, "red quadrant");
+        ExpectGrey(BitmapPixel(preview, 180 + 99, 180 + 99), c.black, "black quadrant");
+        ExpectGrey(BitmapPixel(preview, 2, 2), 255, "outside the disc");
         DeleteObject(preview);
     }
     // A ring from 40 to 50 mm: 45 mm is label, 35 mm and 55 mm show the disc.

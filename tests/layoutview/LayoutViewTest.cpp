@@ -12,7 +12,9 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "support/TestFiles.h"
 #include "support/TestLayout.h"
@@ -149,6 +151,46 @@ TEST_F(LayoutViewTest, CornerDragOfAPictureKeepsItsShapeAndAnEdgeDoesNot)
     const RECT edge = ItemRectInView(id);
     EXPECT_NEAR(corner.right + 40, edge.right, 2);
     EXPECT_NEAR(corner.bottom - corner.top, edge.bottom - edge.top, 2);
+}
+
+TEST_F(LayoutViewTest, AStillClickOnAHandleChangesNothing)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"photo.bmp");
+    qytest::WriteTestPicture(picture);
+    EnterLayoutStep();
+    // A picture inside the page, and one that reaches past its right edge: ending a drag pulls a
+    // frame into the page, which a click without a move must not do either.
+    const RECT boxes[] = {{3000, 7000, 6000, 8500}, {9000, 3000, 12600, 5000}};
+    for (const RECT& box : boxes) {
+        SCOPED_TRACE(testing::Message() << "box from " << box.left << "," << box.top);
+        ASSERT_TRUE(view->GetLayout()->AddImageItem(picture.c_str(), &box));
+        const int id = view->GetLayout()->GetNextId() - 1;
+        view->UpdateSelectionGeometry();
+        const RECT start = ItemRectInView(id);
+        Press(CentreOf(start));
+        Release(CentreOf(start));
+        ASSERT_EQ(id, view->GetSelectedId());
+        doc->ClearModified();
+        doc->m_bEdited = FALSE;
+        const RECT& canvas = view->GetCanvasRect();
+        for (int handle = 0; handle < 8; ++handle) {
+            SCOPED_TRACE(handle);
+            const POINT h = view->GetTracker().GetHandle(handle);
+            const POINT at = {canvas.left + h.x, canvas.top + h.y};
+            if (!PtInRect(&canvas, at))
+                continue; // no click reaches a handle off the canvas
+            Press(at);
+            Release(at);
+            ExpectNear(start, ItemRectInView(id), 0);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_FALSE(doc->m_bEdited);
+            RECT frame;
+            view->GetTracker().GetRect(&frame);
+            OffsetRect(&frame, canvas.left, canvas.top);
+            ExpectNear(start, frame, 1);
+        }
+    }
 }
 
 TEST_F(LayoutViewTest, TextOnAnArcTurnsByItsHandleOnly)
@@ -304,12 +346,21 @@ TEST_F(LayoutViewTest, NextDesignRebuildsTheLayoutAndClearsTheSelection)
     const POINT centre = CentreOf(ItemRectInView(id));
     Press(centre);
     Release(centre);
-    const int nextIdBefore = view->GetLayout()->GetNextId();
+    // The items' places: two designs may hold as many items, never in the same places.
+    auto places = [&] {
+        std::vector<std::array<LONG, 4>> rects;
+        for (int item = 0; item < view->GetLayout()->GetNextId(); ++item) {
+            const RECT r = ItemRectInView(item);
+            rects.push_back({r.left, r.top, r.right, r.bottom});
+        }
+        return rects;
+    };
+    const auto before = places();
     SendDlgItemMessageW(view->m_hWnd, IDC_LAYOUT_DESIGN_NEXT, BM_CLICK, 0, 0);
     EXPECT_EQ(1, view->GetDesignIndex());
     EXPECT_EQ(-2, view->GetSelectedId());
     EXPECT_EQ(view->GetDesignNames()[1], std::wstring(doc->m_szDesignName));
-    EXPECT_NE(nextIdBefore, view->GetLayout()->GetNextId());
+    EXPECT_NE(before, places());
     EXPECT_TRUE(doc->m_bEdited);
 }
 
@@ -822,4 +873,29 @@ TEST_F(LayoutViewTest, ARealClickTakesTheFocusSoTheDeleteKeyRemovesTheItem)
     PostMessageW(focus, WM_KEYDOWN, VK_DELETE, 1);
     EXPECT_TRUE(qytest::WaitUntil([&] { pumpAsProgram(20); return view->GetLayout()->FindItem(id) == nullptr; }, 5000));
     EXPECT_EQ(-1, view->GetSelectedId());
+}
+
+TEST_F(LayoutViewTest, PaperListAndPanelControlsStayInsideTheViewAndApart)
+{
+    // At the main window's design size.
+    EnterLayoutStep();
+    RECT client;
+    view->GetClientRect(&client);
+    auto rectOf = [&](int id) {
+        RECT rc = {};
+        HWND control = view->GetDlgItem(id);
+        ::GetWindowRect(control, &rc);
+        MapWindowPoints(nullptr, view->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    };
+    const RECT paper = rectOf(IDC_LAYOUT_PAPER);
+    EXPECT_LE(paper.bottom, client.bottom) << "the paper list ends under the bottom bar";
+    const RECT caption = view->GetPaperCaptionRect();
+    EXPECT_GE(caption.top, view->GetCanvasRect().bottom);
+    EXPECT_LE(caption.bottom, paper.top);
+    const RECT preview = rectOf(IDC_LAYOUT_BG_PREVIEW);
+    const RECT gallery = rectOf(IDC_LAYOUT_BG_GALLERY);
+    EXPECT_LE(preview.bottom, gallery.top) << "the gallery button covers the background preview";
+    const RECT link = rectOf(IDC_LAYOUT_LINK);
+    EXPECT_LE(link.bottom, client.bottom);
 }

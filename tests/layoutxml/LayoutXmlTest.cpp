@@ -6,6 +6,7 @@
 #include "engine/TrackListItem.h"
 #include "project/LayoutTemplates.h"
 #include "project/LayoutXml.h"
+#include "support/MessageBoxWatcher.h"
 #include "support/TestLayout.h"
 #include "support/TestProcess.h"
 
@@ -170,48 +171,7 @@ public:
     CForeignItem() { m_type = 9; }
 };
 
-// Closes the message boxes of this process and keeps their texts.
-class MessageBoxWatcher {
-public:
-    MessageBoxWatcher() : m_thread([this] { Run(); }) {}
-    ~MessageBoxWatcher()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    std::vector<std::wstring> Texts()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_texts;
-    }
-
-private:
-    void Run()
-    {
-        while (!m_stop) {
-            // Other test programs share the desktop: look at this process's boxes only.
-            qytest::WindowQuery query;
-            query.className = L"#32770";
-            query.processId = GetCurrentProcessId();
-            const std::vector<HWND> boxes = qytest::FindTopWindows(query);
-            if (!boxes.empty()) {
-                HWND box = boxes.front();
-                wchar_t text[1024] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                m_texts.push_back(text);
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                Sleep(200);
-            }
-            Sleep(20);
-        }
-    }
-    std::atomic<bool> m_stop{false};
-    std::vector<std::wstring> m_texts;
-    std::thread m_thread;
-};
+using qytest::MessageBoxWatcher;
 
 class LayoutSection : public testing::Test {
 protected:

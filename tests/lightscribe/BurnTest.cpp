@@ -1,8 +1,11 @@
 // Burns through the print thread: progress reaches the page, the burnt label is kept by the
 // simulated drive, cancel and injected failures end the burn with their codes.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "base/ValueWords.h"
+#include "framework/WinApp.h"
 #include "engine/LabelLayout.h"
 #include "lightscribe/LsFixture.h"
 #include "output/LabelPreviewDlg.h"
@@ -35,6 +38,14 @@ public:
 
 class Burn : public LightScribeTest {
 protected:
+    // A quadrant label of the side on the manager, its drives listed and drive 0 current.
+    void ReadyForPreview(CLightScribeManager& manager, int side)
+    {
+        UseQuadrantLabel(manager, side);
+        int count = 0;
+        ASSERT_EQ(manager.EnumDrives(&count), S_OK);
+        ASSERT_TRUE(manager.SelectDrive(0));
+    }
     // Media check on drive 0, then the print the dialog would start, pumping the progress
     // events into the page until the burn has ended.
     void RunBurn(CLightScribeManager& manager, RecordingPage& page, LONG overrideFlag = 0)
@@ -221,10 +232,7 @@ TEST_F(Burn, PreviewIsRenderedIntoATemporaryFileThatGoesWithTheDialog)
 {
     UseSettings(TwoDrives());
     CLightScribeManager manager;
-    UseQuadrantLabel(manager, 100);
-    int count = 0;
-    ASSERT_EQ(manager.EnumDrives(&count), S_OK);
-    ASSERT_TRUE(manager.SelectDrive(0));
+    ASSERT_NO_FATAL_FAILURE(ReadyForPreview(manager, 100));
     std::wstring path;
     {
         CLabelPreviewDlg dialog(manager.GetSession(), nullptr);
@@ -243,14 +251,57 @@ TEST_F(Burn, PreviewIsRenderedIntoATemporaryFileThatGoesWithTheDialog)
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(Burn, PreviewCommand232EndsTheDialogWith232)
+{
+    UseSettings(TwoDrives());
+    CLightScribeManager manager;
+    ASSERT_NO_FATAL_FAILURE(ReadyForPreview(manager, 100));
+    HMODULE resources = LoadLibraryW((qytest::ProgramFolder() + L"ENUQYRes.dll").c_str());
+    ASSERT_NE(resources, nullptr);
+    const HINSTANCE previous = GetResourceHandle();
+    SetResourceHandle(resources);
+
+    std::atomic<bool> sent{false};
+    std::thread closer([&] {
+        HWND window = nullptr;
+        const bool shown = qytest::WaitUntil(
+            [&] {
+                window = FindWindowW(nullptr, L"Label Preview");
+                DWORD process = 0;
+                if (window)
+                    GetWindowThreadProcessId(window, &process);
+                return window && process == GetCurrentProcessId() && IsWindowVisible(window);
+            },
+            15000);
+        if (!shown)
+            return;
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(232, BN_CLICKED), 0);
+        sent = true;
+        // A preview that stays is closed another way, so that the test fails instead of waiting.
+        if (!qytest::WaitUntil([&] { return !IsWindow(window); }, 5000))
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    std::wstring path;
+    INT_PTR result = 0;
+    {
+        CLabelPreviewDlg dialog(manager.GetSession(), nullptr);
+        result = dialog.DoModal();
+        path = dialog.GetPreviewPath();
+    }
+    closer.join();
+    SetResourceHandle(previous);
+    FreeLibrary(resources);
+    ASSERT_TRUE(sent) << "the preview did not show";
+    EXPECT_EQ(result, 232);
+    EXPECT_FALSE(path.empty());
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(Burn, FailedPreviewLeavesThePictureEmpty)
 {
     UseSettings(TwoDrives("PreviewError=0xC0040260\r\n"));
     CLightScribeManager manager;
-    UseQuadrantLabel(manager, 20);
-    int count = 0;
-    ASSERT_EQ(manager.EnumDrives(&count), S_OK);
-    ASSERT_TRUE(manager.SelectDrive(0));
+    ASSERT_NO_FATAL_FAILURE(ReadyForPreview(manager, 20));
     CLabelPreviewDlg dialog(manager.GetSession(), nullptr);
     EXPECT_EQ(dialog.RenderPreview(50, 40), static_cast<HRESULT>(0xC0040260));
     EXPECT_EQ(dialog.GetPicture().GetDib().GetBitmap(), nullptr);

@@ -1,5 +1,6 @@
 // The media check on its worker thread and the result it posts to the owner window.
 #include "lightscribe/LsFixture.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -133,11 +134,22 @@ TEST_F(MediaCheck, InjectedFailuresGiveTheirCodes)
 
 TEST_F(MediaCheck, ManagerGoingDuringACheckWaitsForIt)
 {
-    UseSettings(TwoDrives("ReadyAfter=1000\r\n"));
+    // Ten slow queries: the check is still running when the manager goes.
+    const std::wstring log = m_folder.File(L"calls.log");
+    UseSettings(TwoDrives("ReadyAfter=1000\r\nMediaDelay=40\r\nCallLog=" + qytest::ToUtf8(log) + "\r\n"));
     {
         CLightScribeManager manager;
         ASSERT_EQ(manager.StartMediaCheck(0), S_OK);
         // No owner: nothing is posted, and the destructor must not free the session under it.
     }
-    SUCCEED();
+    // By the time the destructor returned, the check had asked all its questions and ended its
+    // access on the drive object it was given.
+    const std::string calls = qytest::ReadFileBytes(log);
+    size_t queries = 0;
+    for (size_t at = calls.find("E GetMediaInfo 0"); at != std::string::npos; at = calls.find("E GetMediaInfo 0", at + 1))
+        ++queries;
+    EXPECT_EQ(queries, 10u) << calls;
+    const size_t end = calls.rfind("E EndAccess");
+    ASSERT_NE(end, std::string::npos) << calls;
+    EXPECT_GT(end, calls.rfind("E GetMediaInfo 0")) << calls;
 }

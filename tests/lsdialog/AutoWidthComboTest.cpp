@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/Wnd.h"
 #include "support/TestProcess.h"
 #include "uikit/ShiftAwareControls.h"
@@ -65,4 +68,17 @@ TEST(AutoWidthCombo, ShortItemsKeepTheCombosWidth)
     const DropDown shortItems = Open(L"Left", {L"A", L"B"});
     EXPECT_EQ(shortItems.measured, shortItems.combo.right - shortItems.combo.left);
     EXPECT_EQ(shortItems.list.left, shortItems.combo.left);
+}
+
+TEST(AutoWidthCombo, AListWiderThanTheScreenRoomKeepsItsStartOnTheScreen)
+{
+    // A paper named by a long list of product codes, in a combo near the screen's left edge.
+    const std::wstring longest = L"Herma 4093 (also " + std::wstring(400, L'8') + L") - CD-DVD 116 mm, 2 per A4";
+    const DropDown right = Open(L"Right", {L"Plain Paper A4 (Disc)", longest.c_str()});
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&right.combo, MONITOR_DEFAULTTONEAREST), &monitor));
+    EXPECT_GT(right.measured, monitor.rcWork.right - monitor.rcWork.left);
+    EXPECT_EQ(monitor.rcWork.left, right.list.left);
+    EXPECT_LE(right.list.right, monitor.rcWork.right);
 }

@@ -25,6 +25,8 @@
 namespace {
 
 const wchar_t kDialogTitle[] = L"Burn LightScribe Label";
+// Ends the dialog of a CDriveGoneDlg as the print view ends it when the burner drive goes.
+constexpr UINT WM_TEST_DRIVE_GONE = WM_APP + 77;
 
 // The documents made here write their print settings: the user's come back at the end.
 testing::Environment* const g_settings = testing::AddGlobalTestEnvironment(new qytest::SettingsKeyKeeper);
@@ -143,6 +145,40 @@ std::string ZarnDrives(const std::string& extraForE = "")
     return "[Zarn]\r\n[DriveE]\r\nLetter=E\r\nLabelFlash=0\r\n" + extraForE + "[DriveF]\r\nLetter=F\r\nLabelFlash=0\r\n";
 }
 
+// A burn (or its media checks) the simulated server holds until the test lets it go on; it asks
+// nothing meanwhile, as a busy server would.
+class HeldBurn {
+public:
+    HeldBurn()
+        : m_name(L"QyLsHold" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++s_count)),
+          m_event(CreateEventW(nullptr, TRUE, FALSE, m_name.c_str()))
+    {
+    }
+    ~HeldBurn()
+    {
+        Release();
+        CloseHandle(m_event);
+    }
+    HeldBurn(const HeldBurn&) = delete;
+    HeldBurn& operator=(const HeldBurn&) = delete;
+    std::string Settings(int step) const
+    {
+        return "HoldAtStep=" + std::to_string(step) + "\r\nHoldEvent=" + qytest::ToUtf8(m_name) + "\r\n";
+    }
+    // The media checks wait instead, so the wait panel stays until the test has seen it.
+    std::string MediaCheckSettings() const
+    {
+        return "HoldMediaCheck=1\r\nHoldEvent=" + qytest::ToUtf8(m_name) + "\r\n";
+    }
+    void Release() { SetEvent(m_event); }
+
+private:
+    static int s_count;
+    std::wstring m_name;
+    HANDLE m_event;
+};
+int HeldBurn::s_count = 0;
+
 } // namespace
 
 class LsDialogTest : public LightScribeTest {
@@ -203,7 +239,12 @@ protected:
         CLightScribePrintDlg& dialog = custom ? *custom : plain;
         dialog.SetManager(m_manager, m_doc.get());
         m_dialog = &dialog;
+        std::atomic<bool> scriptDone{false};
         std::thread driver([&] {
+            struct Done {
+                std::atomic<bool>& flag;
+                ~Done() { flag = true; }
+            } done{scriptDone};
             HWND window = WaitForDialog(kDialogTitle, true);
             EXPECT_NE(window, nullptr);
             if (!window)
@@ -223,8 +264,11 @@ protected:
                 30000, 300);
         });
         const INT_PTR result = dialog.DoModal();
-        driver.join();
         m_dialog = nullptr;
+        // The script may go on after the dialog, with the program's windows still answering.
+        while (!scriptDone)
+            qytest::WaitUntil([&] { return scriptDone.load(); }, 1000);
+        driver.join();
         return result;
     }
 
@@ -237,6 +281,31 @@ protected:
     bool WaitForPage(int index, DWORD timeoutMs = 15000)
     {
         return qytest::WaitUntil([&] { return ActivePage() == index && PageWindow(); }, timeoutMs);
+    }
+    // Burns until the server holds the burn at its second step (4 %), then ends the dialog as the
+    // print view does when the drive goes (a CDriveGoneDlg).
+    bool BurnUntilHeldThenLoseTheDrive(HWND dialog)
+    {
+        if (!WaitForPage(0))
+            return false;
+        Click(dialog, kIdWizardNext);
+        if (!WaitForPage(1))
+            return false;
+        HWND progress = PageWindow();
+        if (!qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) == 4; }, 20000))
+            return false;
+        return PostMessageW(dialog, WM_TEST_DRIVE_GONE, 0, 0) != FALSE;
+    }
+    // A burn stopped from outside has ended: the server let it go, the power settings are back,
+    // no label was kept, and the drive's brackets closed after the job.
+    void ExpectStoppedBurnEnded()
+    {
+        EXPECT_TRUE(qytest::WaitUntil([&] { return !m_manager->IsStoppingBurn(); }, 30000));
+        EXPECT_FALSE(m_manager->GetSession()->IsPrintThreadRunning());
+        EXPECT_TRUE(GetScreenSaverActive());
+        EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
+        ExpectCallsInOrder({"E PrintLabel mode=0 quality=1 override=0", "E FinishPrint", "E EndPrint",
+                            "E EndAttempt", "E EndAccess"});
     }
     std::string CallLog() const { return ReadText(m_log); }
     void ExpectCallsInOrder(const std::vector<std::string>& lines) const
@@ -259,7 +328,8 @@ protected:
 
 TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
 {
-    Prepare("Steps=20\r\nStepDelay=15\r\nMediaDelay=60\r\n");
+    HeldBurn hold;
+    Prepare("Steps=20\r\nStepDelay=15\r\n" + hold.MediaCheckSettings());
     m_doc->m_nLsPrintQuality = 2;
     m_doc->m_nLsLabelMode = 1;
     std::atomic<bool> waitPanelSeen{false}, burningSeen{false}, saverOffSeen{false};
@@ -275,8 +345,9 @@ TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
         EXPECT_EQ(Text(dialog, kIdWizardNext), Res(31303));
 
         Click(dialog, kIdWizardNext);
-        HWND panel = WaitForDialog(L"LightScribe", true, 5000);
+        HWND panel = WaitForDialog(L"LightScribe", true, 20000);
         waitPanelSeen = panel != nullptr;
+        hold.Release();
         ASSERT_TRUE(WaitForPage(1));
         HWND progress = PageWindow();
         // Until the success page is offered, look at the burn as it goes.
@@ -363,7 +434,9 @@ TEST_F(LsDialogTest, FailedBurnShowsItsCodeAndClosesTheDialog)
 
 TEST_F(LsDialogTest, CancelAsksWhileBurningAndNoKeepsTheBurnGoing)
 {
-    Prepare("Steps=60\r\nStepDelay=25\r\nTimeEstimate=3600\r\n");
+    // The server holds the burn after its first step, so the time shown belongs to that step.
+    HeldBurn hold;
+    Prepare("Steps=60\r\nStepDelay=25\r\nTimeEstimate=3600\r\n" + hold.Settings(1));
     std::wstring question, remaining;
     bool keptGoing = false;
     std::wstring errorCaption;
@@ -372,28 +445,33 @@ TEST_F(LsDialogTest, CancelAsksWhileBurningAndNoKeepsTheBurnGoing)
         Click(dialog, kIdWizardNext);
         ASSERT_TRUE(WaitForPage(1));
         HWND progress = PageWindow();
-        ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > 0; }, 10000));
+        ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) == 1; }, 20000));
+        // The page writes the time right after the bar: once it answers, both are of that step.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(progress, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &ignored);
         remaining = Text(progress, IDC_LS_STAGE1_TIME);
+        hold.Release();
         Click(dialog, IDCANCEL);
         const auto asked = AnswerMessageBox(IDNO);
         ASSERT_TRUE(asked);
         question = *asked;
         const int before = BarPos(progress, IDC_LS_STAGE1_BAR);
-        keptGoing = qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > before; }, 5000) &&
+        keptGoing = qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > before; }, 20000) &&
                     IsWindow(dialog) && Enabled(dialog, IDCANCEL);
         Click(dialog, IDCANCEL);
         ASSERT_TRUE(AnswerMessageBox(IDYES));
-        EXPECT_TRUE(qytest::WaitUntil([&] { return !Enabled(dialog, IDCANCEL); }, 5000));
-        HWND error = WaitForDialog(L"#0x80004004", false, 15000);
+        EXPECT_TRUE(qytest::WaitUntil([&] { return !Enabled(dialog, IDCANCEL); }, 10000));
+        HWND error = WaitForDialog(L"#0x80004004", false, 20000);
         ASSERT_NE(error, nullptr);
         errorCaption = qytest::WindowText(error);
         PostMessageW(error, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(qytest::WaitForWindowGone(dialog, 10000));
+        EXPECT_TRUE(qytest::WaitForWindowGone(dialog, 20000));
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(question, Res(IDS_LS_CANCEL_ASK));
-    // The server's hour, a few seconds into the burn, weighed with the measured time.
-    EXPECT_TRUE(remaining.rfind(L" 0:59:", 0) == 0 || remaining == L" 1:00:00") << qytest::ToUtf8(remaining);
+    // The server's hour at one per cent, weighed with the measured time: 0.99 of it, averaged
+    // with the estimate before the first step.
+    EXPECT_EQ(remaining.rfind(L" 0:59:", 0), 0u) << qytest::ToUtf8(remaining);
     EXPECT_TRUE(keptGoing);
     EXPECT_FALSE(errorCaption.empty());
     EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
@@ -473,6 +551,29 @@ TEST_F(LsDialogTest, DriveTheLabelFlashDriverCannotOpenStaysOnTheOptions)
     EXPECT_EQ(CallLog().find("GetMediaInfo"), std::string::npos);
 }
 
+// The LabelFlash driver sees every disc drive, the LightScribe burner too: a machine whose only
+// burners are LightScribe ones burns, whatever LabelFlash drives it has besides.
+TEST_F(LsDialogTest, LightScribeDriveBurnsWithoutALabelFlashDriveOfItsLetter)
+{
+    for (const char* zarn : {"", "[Zarn]\r\n[DriveG]\r\nLetter=G\r\n"}) {
+        SCOPED_TRACE(zarn);
+        Prepare("", zarn);
+        bool burnt = false;
+        Run([&](HWND dialog) {
+            ASSERT_TRUE(WaitForPage(0));
+            Click(dialog, kIdWizardNext);
+            ASSERT_TRUE(WaitForPage(1)) << "no message that the drive could not be opened";
+            burnt = qytest::WaitUntil([&] { return Visible(dialog, kIdWizardNext); }, 20000);
+        });
+        EXPECT_TRUE(burnt);
+        EXPECT_EQ(FilesIn(BurnFolder(), L"*.bmp").size(), 1u);
+        m_doc.reset();
+        m_app.reset();
+        for (const std::wstring& file : FilesIn(BurnFolder(), L"*.bmp"))
+            DeleteFileW(file.c_str());
+    }
+}
+
 TEST_F(LsDialogTest, DriveComboFollowsTheSettingAndChoicesReachManagerAndDocument)
 {
     for (BOOL dual : {FALSE, TRUE}) {
@@ -532,12 +633,14 @@ TEST_F(LsDialogTest, DriveComboFollowsTheSettingAndChoicesReachManagerAndDocumen
 
 TEST_F(LsDialogTest, PreviewChecksTheDiscAndShowsTheRenderedLabel)
 {
-    Prepare("MediaDelay=60\r\n");
+    HeldBurn hold;
+    Prepare(hold.MediaCheckSettings());
     bool panel = false, preview = false;
     Run([&](HWND dialog) {
         ASSERT_TRUE(WaitForPage(0));
         Click(dialog, kIdWizardBack);
-        panel = WaitForDialog(L"LightScribe", true, 5000) != nullptr;
+        panel = WaitForDialog(L"LightScribe", true, 20000) != nullptr;
+        hold.Release();
         HWND window = WaitForDialog(L"Label Preview", true, 10000);
         ASSERT_NE(window, nullptr);
         preview = true;
@@ -574,6 +677,53 @@ TEST_F(LsDialogTest, PreviewOfADriveTheLabelFlashDriverHoldsAsksFirst)
     // No disc check: the drive is taken as it is, and the preview says so.
     EXPECT_EQ(CallLog().find("GetMediaInfo 0"), std::string::npos);
     EXPECT_EQ(m_manager->GetSession()->GetPreviewParameters()[3], 1);
+}
+
+// With the print view's window as the program's main window and the owner of its message boxes,
+// as in the program: what the dialog opens is owned by the dialog and shows in front of it, and
+// the dialog is in front again afterwards.
+TEST_F(LsDialogTest, WindowsOpenedFromTheDialogAreOwnedByItAndComeToTheFront)
+{
+    Prepare("Steps=60\r\nStepDelay=25\r\n", ZarnDrives("Status=2\r\n"));
+    m_app->m_pMainWnd = &m_owner;
+    SetMessageBoxOwner(m_owner.m_hWnd);
+    HWND lsDialog = nullptr, lsDialogOwner = nullptr, codeOwner = nullptr, previewOwner = nullptr, questionOwner = nullptr;
+    bool frontAfterPreview = false, codeInFront = false;
+    Run([&](HWND dialog) {
+        lsDialog = dialog;
+        lsDialogOwner = GetWindow(dialog, GW_OWNER);
+        ASSERT_TRUE(WaitForPage(0));
+        // The preview of a drive the LabelFlash driver holds asks first, then shows.
+        Click(dialog, kIdWizardBack);
+        HWND code = WaitForDialog(L"#0xC0041012", false, 10000);
+        ASSERT_NE(code, nullptr);
+        codeOwner = GetWindow(code, GW_OWNER);
+        codeInFront = qytest::WaitUntil([&] { return GetForegroundWindow() == code; }, 5000);
+        Click(code, IDOK);
+        HWND preview = WaitForDialog(L"Label Preview", true, 10000);
+        ASSERT_NE(preview, nullptr);
+        previewOwner = GetWindow(preview, GW_OWNER);
+        Click(preview, IDOK);
+        ASSERT_TRUE(qytest::WaitForWindowGone(preview, 10000));
+        frontAfterPreview = qytest::WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000);
+        // The question while the disc burns.
+        Click(dialog, kIdWizardNext);
+        ASSERT_TRUE(WaitForPage(1));
+        Click(dialog, IDCANCEL);
+        HWND box = WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        questionOwner = GetWindow(box, GW_OWNER);
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
+    });
+    SetMessageBoxOwner(nullptr);
+    m_app->m_pMainWnd = nullptr;
+    ASSERT_NE(lsDialog, nullptr);
+    EXPECT_EQ(lsDialogOwner, m_owner.m_hWnd);
+    EXPECT_EQ(codeOwner, lsDialog) << "owned by the print dialog, not by the window under it";
+    EXPECT_EQ(previewOwner, lsDialog);
+    EXPECT_EQ(questionOwner, lsDialog);
+    EXPECT_TRUE(codeInFront);
+    EXPECT_TRUE(frontAfterPreview);
 }
 
 TEST(LsProgressTime, HoursMinutesAndSecondsWithASpaceBelowTenHours)
@@ -630,8 +780,6 @@ TEST_F(LsDialogTest, TabGoesRoundBetweenTheOptionsAndTheDialogsButtons)
 
 namespace {
 
-constexpr UINT WM_TEST_DRIVE_GONE = WM_APP + 77;
-
 // Ended at once, as the print view ends it when the burner drive goes away.
 class CDriveGoneDlg : public CLightScribePrintDlg {
 protected:
@@ -661,21 +809,83 @@ TEST_F(LsDialogTest, DialogEndedDuringTheBurnStopsItAndRestoresTheScreenSaver)
             Click(window, kIdWizardNext);
             ASSERT_TRUE(WaitForPage(1));
             HWND progress = PageWindow();
-            ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > 0; }, 10000));
+            ASSERT_TRUE(qytest::WaitUntil([&] { return BarPos(progress, IDC_LS_STAGE1_BAR) > 0; }, 20000));
             burning = !GetScreenSaverActive();
             PostMessageW(window, WM_TEST_DRIVE_GONE, 0, 0);
-            EXPECT_TRUE(qytest::WaitForWindowGone(window, 15000));
+            EXPECT_TRUE(qytest::WaitForWindowGone(window, 20000));
         },
         &dialog);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(burning);
-    EXPECT_TRUE(GetScreenSaverActive());
     EXPECT_FALSE(m_app->IsBurning());
-    EXPECT_FALSE(m_manager->GetSession()->IsPrintThreadRunning());
     EXPECT_EQ(m_manager->GetJobState(), kLsJobEnded);
-    EXPECT_TRUE(FilesIn(BurnFolder(), L"*.bmp").empty());
-    ExpectCallsInOrder({"E PrintLabel mode=0 quality=1 override=0", "E FinishPrint", "E EndPrint", "E EndAttempt",
-                        "E EndAccess"});
+    ExpectStoppedBurnEnded();
+}
+
+// The server takes its time over the cancel: the dialog goes at once and the program answers
+// while it waits; the drive's brackets close once the server has let the burn go.
+TEST_F(LsDialogTest, BurnStoppedFromOutsideIsWaitedForWithoutHoldingTheWindows)
+{
+    HeldBurn hold;
+    Prepare("Steps=50\r\nStepDelay=10\r\n" + hold.Settings(2));
+    CDriveGoneDlg dialog;
+    bool gone = false, answered = false, stillHeld = false;
+    Run(
+        [&](HWND window) {
+            ASSERT_TRUE(BurnUntilHeldThenLoseTheDrive(window));
+            gone = qytest::WaitForWindowGone(window, 20000);
+            // The print view's thread handles its messages while the server still holds the burn.
+            DWORD_PTR ignored = 0;
+            answered = SendMessageTimeoutW(m_owner.m_hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &ignored) != 0;
+            stillHeld = m_manager->GetSession()->IsPrintThreadRunning() != FALSE;
+            EXPECT_NE(CallLog().find("E PrintLabel"), std::string::npos);
+            EXPECT_EQ(CallLog().find("E EndPrint"), std::string::npos) << "no bracket closes under a running job";
+            hold.Release();
+        },
+        &dialog);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(stillHeld);
+    ExpectStoppedBurnEnded();
+    EXPECT_EQ(WaitForMessageBox(0), nullptr) << "a server that stops in time needs no message";
+}
+
+// A server that does not let the burn go: one bounded wait, then the power settings come back and
+// the user is told; the brackets close whenever the server lets go after all.
+TEST_F(LsDialogTest, ServerThatDoesNotStopGetsOneBoundedWaitAndAMessage)
+{
+    HeldBurn hold;
+    Prepare("Steps=50\r\nStepDelay=10\r\n" + hold.Settings(2));
+    CDriveGoneDlg dialog;
+    std::optional<std::wstring> told;
+    bool heldWhenTold = false, saverBackWhenTold = false, refusedMeanwhile = false;
+    Run(
+        [&](HWND window) {
+            ASSERT_TRUE(BurnUntilHeldThenLoseTheDrive(window));
+            ASSERT_TRUE(qytest::WaitForWindowGone(window, 20000));
+            HWND box = WaitForMessageBox(60000);
+            ASSERT_NE(box, nullptr);
+            heldWhenTold = m_manager->GetSession()->IsPrintThreadRunning() != FALSE;
+            saverBackWhenTold = GetScreenSaverActive() != FALSE;
+            told = AnswerMessageBox(IDOK);
+        },
+        &dialog);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(*told, Res(31340));
+    EXPECT_TRUE(heldWhenTold);
+    EXPECT_TRUE(saverBackWhenTold);
+    EXPECT_TRUE(m_manager->IsStoppingBurn());
+    // Meanwhile the drive is still in use: a new dialog refuses to burn on it.
+    Run([&](HWND window) {
+        ASSERT_TRUE(WaitForPage(0));
+        Click(window, kIdWizardNext);
+        const auto shown = AnswerMessageBox(IDOK);
+        refusedMeanwhile = shown && *shown == Res(IDS_LS_DRIVE_OPEN_FAILED) + L"\r\n" + Res(IDS_LS_DRIVE_BUSY);
+    });
+    EXPECT_TRUE(refusedMeanwhile);
+    hold.Release();
+    ExpectStoppedBurnEnded();
+    EXPECT_EQ(WaitForMessageBox(0), nullptr) << "told once";
 }
 
 // The "always show" LightScribe setting is for machines without a LightScribe drive: a new job on

@@ -2,6 +2,7 @@
 // setting on, and the pictures of the tool-bar buttons and of the task panel's steps.
 #include "MainFrameSupport.h"
 
+#include "shell/BaseStepView.h"
 #include "shell/Resource.h"
 #include "support/TestImage.h"
 #include "support/TestProcess.h"
@@ -10,6 +11,9 @@
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -260,4 +264,140 @@ TEST(MainFramePictureTest, LargeInterfaceShowsEveryStepWithTheLargePictures)
     frame->SwitchToStep(0);
     Pump(100);
     EXPECT_EQ(0, frame->GetCurrentStep());
+}
+
+TEST(MainFramePictureTest, StepPaneShowsTheBorderPictureAboveTheBottomBar)
+{
+    FrameHarness harness;
+    ASSERT_TRUE(harness.Ok());
+    CQuilloryMainFrm* frame = harness.Frame();
+    frame->SwitchToStep(1);
+    Pump(150);
+    HWND pane = harness.VisibleStepPane();
+    ASSERT_NE(pane, nullptr);
+    CWizardStep* step = frame->GetStep(1);
+    HWND view = step->GetView()->m_hWnd;
+    HWND bar = step->GetBottomBar().m_hWnd;
+    qytest::TestImage picture;
+    ASSERT_TRUE(qytest::TestImage::LoadPng(qytest::ProgramFolder() + L"Skin\\ViewBottomBorder.PNG", picture));
+    ASSERT_GT(picture.Height(), 0);
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(50);
+
+    RECT paneRect, viewRect, barRect;
+    GetWindowRect(pane, &paneRect);
+    GetWindowRect(view, &viewRect);
+    GetWindowRect(bar, &barRect);
+    // The bottom bar keeps its 60 pixels; the border picture fills the gap above it.
+    EXPECT_EQ(60, barRect.bottom - barRect.top);
+    EXPECT_EQ(picture.Height(), barRect.top - viewRect.bottom);
+    const qytest::TestImage shot = qytest::CaptureScreen(paneRect);
+    const int x = (viewRect.left + viewRect.right) / 2 - paneRect.left;
+    for (int y = 0; y < picture.Height(); ++y)
+        EXPECT_TRUE(shot.IsColor(x, viewRect.bottom - paneRect.top + y, picture.Pixel(picture.Width() / 2, y), 4))
+            << "row " << y << ": " << std::hex << shot.Pixel(x, viewRect.bottom - paneRect.top + y);
+    // A black strip 2 pixels wide at the left of the view and of the bottom bar.
+    EXPECT_EQ(2, viewRect.left - paneRect.left);
+    EXPECT_EQ(2, barRect.left - paneRect.left);
+    for (int y : {int(viewRect.top + 5 - paneRect.top), int(barRect.top + 30 - paneRect.top)})
+        for (int sx = 0; sx < 2; ++sx)
+            EXPECT_TRUE(shot.IsColor(sx, y, RGB(0, 0, 0), 2)) << sx << "," << y << ": " << std::hex << shot.Pixel(sx, y);
+}
+
+TEST(MainFramePictureTest, LargeSkinnedCaptionHoldsItsButtonsWhole)
+{
+    // Display mode 2 takes the large set, whose pieces are twice the size: the caption and its
+    // buttons follow it, so the buttons are drawn whole and answer a click on their lower half.
+    SetSkinFrameEnabled(TRUE);
+    FrameHarness harness(nullptr, 2);
+    SetSkinFrameEnabled(FALSE);
+    ASSERT_TRUE(harness.Ok());
+    CQuilloryMainFrm* frame = harness.Frame();
+    ASSERT_TRUE(frame->IsSkinOn());
+    qytest::TestImage middle, close;
+    const std::wstring large = qytest::ProgramFolder() + L"Skin\\HighDPI\\";
+    ASSERT_TRUE(qytest::TestImage::LoadPng(large + L"KWFrame300.bmp", middle));
+    ASSERT_TRUE(qytest::TestImage::LoadPng(large + L"KWFrame306.bmp", close));
+    const int caption = middle.Height();
+    const int w = close.Width() / 4, h = close.Height();
+    ASSERT_GT(caption, 25);
+
+    RECT rc;
+    GetWindowRect(*frame, &rc);
+    POINT origin = {0, 0};
+    ClientToScreen(*frame, &origin);
+    EXPECT_EQ(caption, origin.y - rc.top);
+    const int top = caption * 4 / 25;  // the buttons' distance from the top, in the set's size
+    EXPECT_LE(top + h, caption) << "the buttons fit the caption";
+
+    // The minimise button, third from the right, hit in its lower half (the press test reaches
+    // down to the window's top plus the button's height).
+    const POINT low = {rc.right - 2 * w - caption * 8 / 25 - w / 2, rc.top + h - 2};
+    ASSERT_GT(low.y, rc.top + top + h / 2);
+    EXPECT_EQ(HTCAPTION, frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(low.x, low.y)));
+    SetForegroundWindow(*frame);
+    Pump(100);
+    ASSERT_EQ(0, qytest::XdoTool({"mousemove", "--sync", std::to_string(low.x), std::to_string(low.y)}));
+    ASSERT_EQ(0, qytest::XdoTool({"click", "1"}));
+    EXPECT_TRUE(qytest::WaitUntil([&] { return IsIconic(*frame) != FALSE; }, 5000)) << "the click minimises";
+    frame->ShowWindow(SW_RESTORE);
+    Pump(100);
+}
+
+namespace {
+
+// Share of the bitmap's pixels that are not transparent.
+double OpaqueShare(HBITMAP bitmap, SIZE* size)
+{
+    BITMAP info = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info) || info.bmBitsPixel != 32)
+        return 0.0;
+    *size = {info.bmWidth, info.bmHeight};
+    std::vector<DWORD> pixels(size_t(info.bmWidth) * info.bmHeight);
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), info.bmWidth, -info.bmHeight, 1, 32};
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    size_t opaque = 0;
+    for (DWORD p : pixels)
+        opaque += (p >> 24) > 128;
+    return double(opaque) / pixels.size();
+}
+
+} // namespace
+
+TEST(MainFramePictureTest, MenuItemsShowTheirCommandsPictures)
+{
+    // Both resource libraries ship the 16 x 16 set and its large form.
+    for (const wchar_t* name : {L"ENUQYRes.dll", L"DEUQYRes.dll"}) {
+        HMODULE library = LoadLibraryExW((qytest::ProgramFolder() + name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(library, nullptr);
+        for (auto [id, width, height] : {std::tuple{227, 128, 16}, {225, 128, 16}, {280, 192, 24}, {299, 192, 24}}) {
+            HBITMAP strip = static_cast<HBITMAP>(
+                LoadImageW(library, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+            BITMAP info = {};
+            ASSERT_TRUE(strip && GetObjectW(strip, sizeof(info), &info)) << "bitmap " << id;
+            EXPECT_EQ(width, info.bmWidth) << id;
+            EXPECT_EQ(height, info.bmHeight) << id;
+            DeleteObject(strip);
+        }
+        FreeLibrary(library);
+    }
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        FrameHarness harness(nullptr, mode);
+        ASSERT_TRUE(harness.Ok());
+        HMENU menu = harness.Frame()->GetCommandBars().GetMenu();
+        ASSERT_NE(menu, nullptr);
+        for (UINT id : {UINT(ID_FILE_NEW_STEP), UINT(ID_FILE_OPEN_STEP), UINT(ID_FILE_SAVE_STEP), UINT(ID_FILE_SAVE_AS_STEP),
+                        ID_APP_ABOUT}) {
+            MENUITEMINFOW item = {sizeof(item)};
+            item.fMask = MIIM_BITMAP;
+            ASSERT_TRUE(GetMenuItemInfoW(menu, id, FALSE, &item)) << "the menu has command " << id;
+            SIZE size = {};
+            EXPECT_GT(OpaqueShare(item.hbmpItem, &size), 0.25) << "command " << id << " shows its picture";
+            EXPECT_EQ(mode == 2 ? 24 : 16, size.cx) << id;
+        }
+    }
 }

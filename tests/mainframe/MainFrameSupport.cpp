@@ -9,13 +9,22 @@
 
 #include <objidl.h>
 
+#include <cwchar>
+
 #include <gdiplus.h>
 
 #include "support/TestProcess.h"
 
 HMODULE ResourceLibrary()
 {
-    static HMODULE module = LoadLibraryW((qytest::ProgramFolder() + L"ENUQYRes.dll").c_str());
+    // English, unless the test program names another language (QY_RESOURCE_LANGUAGE, "DEU").
+    static HMODULE module = [] {
+        wchar_t language[8] = L"ENU";
+        const DWORD got = GetEnvironmentVariableW(L"QY_RESOURCE_LANGUAGE", language, 8);
+        if (got == 0 || got >= 8)
+            wcscpy(language, L"ENU");
+        return LoadLibraryW((qytest::ProgramFolder() + language + L"QYRes.dll").c_str());
+    }();
     return module;
 }
 
@@ -138,6 +147,7 @@ void FrameHarness::Start(const CRuntimeClass* const* views, int displayMode)
     if (displayMode == 2) {
         m_app->m_nDisplayMode = 2;
         m_app->m_dInterfaceScale = 1.5;
+        m_app->m_dDisplayRatio = 1.5;
         SetUiMetrics(1.5, 1.5, 2);
         m_bLarge = true;
     }

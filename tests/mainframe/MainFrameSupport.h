@@ -66,7 +66,8 @@ private:
     bool m_bLarge = false;
 };
 
-// The English resource library of the program folder, loaded once.
+// The resource library of the program folder, loaded once: the English one, or that of the
+// language QY_RESOURCE_LANGUAGE names.
 HMODULE ResourceLibrary();
 // GDI+ for the rest of the process.
 void StartGdiplus();

@@ -4,6 +4,7 @@
 #include "MainFrameSupport.h"
 
 #include "base/SystemHelpers.h"
+#include "framework/FrameworkIds.h"
 #include "output/LightScribeManager.h"
 #include "shell/Resource.h"
 #include "support/PlaceholderStepViews.h"
@@ -97,6 +98,18 @@ TEST_F(MainFrameTest, ShowsTheTaskPanelBesideTheFirstStep)
     frame->GetToolBar()->GetWindowRect(&toolRect);
     EXPECT_LE(toolRect.bottom, paneRect.top);
     EXPECT_GT(toolRect.bottom - toolRect.top, 10);
+}
+
+TEST_F(MainFrameTest, TitleNamesTheProgramAndTheDocument)
+{
+    // "%s - [%s]": the window-title string of the template, then the document's title.
+    EXPECT_EQ(L"Quillory - [Untitled]", frame->GetWindowText());
+    Command(1006);
+    Command(1006);
+    ASSERT_EQ(2, frame->GetCurrentStep());
+    EXPECT_EQ(L"Quillory - [Untitled]", frame->GetWindowText()) << "the step is not part of the title";
+    doc->SetPathName(L"C:\\Jobs\\Album.qyp", FALSE);
+    EXPECT_EQ(L"Quillory - [Album]", frame->GetWindowText());
 }
 
 TEST_F(MainFrameTest, PromotionPaneStaysHiddenWithoutAText)
@@ -471,6 +484,42 @@ TEST_F(MainFrameTest, AViewThatRefusesToBeLeftKeepsItsStep)
     ExpectStep(2);
     EXPECT_FALSE(frame->IsResetPending());
     EXPECT_STREQ(L"", doc->m_szDesignName) << "reset by the next completed switch";
+}
+
+TEST_F(MainFrameTest, FileMenuOffersExitAndTheRecentProjects)
+{
+    CQuilloryApp& app = harness->App();
+    app.SetAppName(L"QuilloryMenuTest");
+    app.SetRegistryKey(L"Vantorel");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Vantorel\\QuilloryMenuTest");
+    app.LoadStdProfileSettings(4);
+    HMENU file = GetSubMenu(GetMenu(frame->m_hWnd), 0);
+    ASSERT_NE(file, nullptr);
+    auto state = [&](UINT id) { return GetMenuState(file, id, MF_BYCOMMAND); };
+    auto text = [&](UINT id) {
+        wchar_t buffer[MAX_PATH] = {};
+        GetMenuStringW(file, id, buffer, MAX_PATH, MF_BYCOMMAND);
+        return std::wstring(buffer);
+    };
+
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    EXPECT_FALSE(state(ID_APP_EXIT) & MF_GRAYED);
+    ASSERT_NE(state(ID_FILE_MRU_FILE1), static_cast<UINT>(-1)) << "an empty list keeps its place";
+    EXPECT_TRUE(state(ID_FILE_MRU_FILE1) & MF_GRAYED) << "greyed";
+
+    app.AddToRecentFileList(L"C:\\Jobs\\Winter Songs.qyp");
+    app.AddToRecentFileList(L"C:\\Jobs\\Summer & Sun.qyp");
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    EXPECT_EQ(text(ID_FILE_MRU_FILE1), L"&1 Summer && Sun.qyp");
+    EXPECT_EQ(text(ID_FILE_MRU_FILE1 + 1), L"&2 Winter Songs.qyp");
+    EXPECT_FALSE(state(ID_FILE_MRU_FILE1) & MF_GRAYED);
+    EXPECT_FALSE(state(ID_FILE_MRU_FILE1 + 1) & MF_GRAYED);
+    EXPECT_EQ(state(ID_FILE_MRU_FILE1 + 2), static_cast<UINT>(-1)) << "no third entry";
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Vantorel\\QuilloryMenuTest");
+
+    HWND window = frame->m_hWnd;
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_FALSE(IsWindow(window)) << "an unchanged job closes without a question";
 }
 
 TEST(MainSplitterLayout, FirstColumnGivesWayToTheOthersMinimum)

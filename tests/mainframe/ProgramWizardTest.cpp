@@ -20,38 +20,14 @@ POINT ItemCentre(int index)
     return {60, top + kItemHeight / 2};
 }
 
-struct ClassSearch {
-    const wchar_t* name;
-    HWND found;
-};
-
-BOOL CALLBACK MatchClass(HWND wnd, LPARAM lp)
-{
-    auto* search = reinterpret_cast<ClassSearch*>(lp);
-    if (WindowClass(wnd) == search->name && IsWindowVisible(wnd)) {
-        search->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND FindChildOfClass(HWND parent, const wchar_t* className)
 {
-    ClassSearch search = {className, nullptr};
-    EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindDescendant(parent, [className](HWND w) { return WindowClass(w) == className; });
 }
 
-// The title ends with the current step's number.
 bool WaitForStep(HWND main, int step)
 {
-    const std::wstring suffix = L" " + std::to_wstring(step);
-    return qytest::WaitUntil(
-        [&] {
-            const std::wstring title = WindowText(main);
-            return title.size() >= suffix.size() && title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
-        },
-        5000);
+    return WaitForWizardStep(main, step);
 }
 
 TEST(ProgramWizardTest, TaskPanelClicksAndBottomBarSwitchTheSteps)

@@ -64,8 +64,8 @@ TEST(M3UPlaylist, LineEdgeCases)
          {L"00:00:10"}},
         {"two EXTINF lines in a row", "#EXTM3U\n#EXTINF:1,First\n#EXTINF:2,Second\nC:/a.mp3\n", {L"a.mp3"},
          {L"Second"}, {L"00:00:02"}},
-        {"paths without EXTINF are skipped", "#EXTM3U\nC:\\loose.mp3\n#EXTINF:5,X\nhttp://host/s.mp3\n", {L"s.mp3"},
-         {L"X"}, {L"00:00:05"}},
+        {"paths without EXTINF have no title or length", "#EXTM3U\nC:\\loose.mp3\n#EXTINF:5,X\nhttp://host/s.mp3\n"
+         "D:\\after.mp3\n", {L"loose.mp3", L"s.mp3", L"after.mp3"}, {L"", L"X", L""}, {L"", L"00:00:05", L""}},
         {"unknown or negative lengths are empty", "#EXTM3U\n#EXTINF:-1,Stream\nr.mp3\n#EXTINF:,None\nn.mp3\n"
          "#EXTINF:abc,Word\nw.mp3\n#EXTINF:7 tvg=\"1\",Attr\na.mp3\n",
          {L"r.mp3", L"n.mp3", L"w.mp3", L"a.mp3"}, {L"Stream", L"None", L"Word", L"Attr"},

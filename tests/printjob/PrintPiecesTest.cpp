@@ -46,10 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
         // In a slot narrower than the disc it moves left and up.
         PlacementCase{"narrow disc slot", kDiscLabel, 2, {1000, 2000, 11000, 11000}, {0, 0}, {50, -150}, {1200, -1200}},
         PlacementCase{"mini disc", kMiniDiscLabel, 3, {1000, 2000, 7600, 7600}, {0, 0}, {80, -180}, {800, -800}},
-        PlacementCase{"inlay at the corner", kInlay, 4, {3000, 4000, 15100, 11750}, {0, 0}, {300, -400}, {1500, -1200}},
-        PlacementCase{"cover at the corner", kFrontCover, 7, {4500, 1000, 12000, 12000}, {0, 0}, {450, -100}, {1200, -1200}},
-        // Hundredths become tenths by truncation.
-        PlacementCase{"odd hundredths", kInlay, 4, {3009, 4009, 15100, 11750}, {0, 0}, {300, -400}, {1500, -1200}},
+        // Covers and inlays fill their slot, as the sheet preview shows them.
+        PlacementCase{"inlay in its slot", kInlay, 4, {3000, 4000, 15100, 11750}, {0, 0}, {300, -400}, {1510, -1175}},
+        PlacementCase{"cover in its slot", kFrontCover, 7, {4500, 1000, 12000, 12000}, {0, 0}, {450, -100}, {1200, -1200}},
+        PlacementCase{"small cover slot", kRearCover, 7, {4500, 2950, 11950, 11950}, {0, 0}, {450, -295}, {1195, -1195}},
+        // Hundredths become the nearest tenths; a disc is centred on its slot to the tenth.
+        PlacementCase{"odd hundredths", kInlay, 4, {3009, 4004, 15100, 11750}, {0, 0}, {301, -400}, {1510, -1175}},
+        PlacementCase{"odd disc slot", kDiscLabel, 2, {1191, 1588, 11748, 11748}, {0, 0}, {107, -146}, {1200, -1200}},
         // The printable area starts 3 mm right and 4 mm down: the page's origin is there.
         PlacementCase{"printer margins", kDiscLabel, 2, {1000, 2000, 13000, 13000}, {30, -40}, {120, -210}, {1200, -1200}}),
     [](const testing::TestParamInfo<PlacementCase>& info) {

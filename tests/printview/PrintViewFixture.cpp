@@ -146,12 +146,15 @@ void PrintViewTest::ClickView(POINT point)
 
 std::vector<std::wstring> PrintViewTest::PressPrint(int boxes)
 {
-    BoxAnswerer answerer(IDOK, 60000, boxes);
+    // The last box comes when the pages are printed, which takes a busy machine minutes: the
+    // wait is for the boxes, and its limit only ends a print that never reports.
+    constexpr DWORD kBoxesLimitMs = 300000;
+    BoxAnswerer answerer(IDOK, kBoxesLimitMs, boxes);
     CWizardBottomBar& bar = m_frame->GetStep(3)->GetBottomBar();
     SendMessageW(bar.m_hWnd, WM_COMMAND, MAKEWPARAM(ID_WIZARD_PRINT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(bar.m_btnPrint.m_hWnd));
     const DWORD start = GetTickCount();
-    while (answerer.Answered() < boxes && GetTickCount() - start < 60000)
+    while (answerer.Answered() < boxes && GetTickCount() - start < kBoxesLimitMs)
         Pump(50);
     answerer.Finish();
     Pump(100);

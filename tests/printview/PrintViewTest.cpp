@@ -10,7 +10,7 @@
 namespace printview {
 namespace {
 
-constexpr wchar_t kTwoDiscPaper[] = L"CD-DVD 117 mm, 2 per A4, 41 mm hole";
+constexpr wchar_t kTwoDiscPaper[] = L"Avery L6015 - CD-DVD 117 mm, 2 per A4, 41 mm hole";
 constexpr COLORREF kOutlineGreen = RGB(0x00, 0xFF, 0x04);
 constexpr COLORREF kOrientationBlue = RGB(0x3A, 0x7B, 0xD5); // the arrow of Skin\PrintOrient.PNG
 
@@ -296,6 +296,24 @@ TEST_F(PrintViewTest, MiniDiscAndInlayPreviewsKeepTheirProportions)
     EXPECT_EQ(side, inlay.right - inlay.left);
     EXPECT_NEAR(double(side) * layout.GetPageHeight() / layout.GetPageWidth(), inlay.bottom - inlay.top, 1.0);
     EXPECT_NEAR(CentreOf(disc).y, CentreOf(inlay).y, 1.0);
+}
+
+TEST_F(PrintViewTest, PreviewKeepsClearOfThePaneEdges)
+{
+    // At the main window's design size the disc would be as wide as the room left of the panel
+    // and lose its rim to the edges.
+    for (int kind : {kDiscLabel, kLabelFlashDisc}) {
+        m_doc->m_nLabelKind = kind;
+        EnterPrintStep();
+        CPrintView* view = View();
+        RECT client;
+        GetClientRect(view->m_hWnd, &client);
+        const int room = client.right - (kind == kDiscLabel ? 210 : 0);
+        const RECT preview = view->GetPreviewRect();
+        EXPECT_GE(preview.left, 4) << kind;
+        EXPECT_LE(preview.right, room - 4) << kind;
+        EXPECT_LE(preview.bottom, client.bottom - 4) << kind;
+    }
 }
 
 } // namespace printview

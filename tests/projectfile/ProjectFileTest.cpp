@@ -7,6 +7,7 @@
 #include "project/ProjectFile.h"
 #include "project/QuilloryDoc.h"
 #include "shell/Resource.h"
+#include "support/MessageBoxWatcher.h"
 #include "support/SettingsKey.h"
 #include "support/TestFiles.h"
 #include "support/TestLayout.h"
@@ -38,49 +39,7 @@ size_t Count(const std::string& text, const std::string& word)
     return n;
 }
 
-// Closes the message boxes of this process and keeps their texts.
-class MessageBoxWatcher {
-public:
-    MessageBoxWatcher() : m_thread([this] { Run(); }) {}
-    ~MessageBoxWatcher() { Stop(); }
-    std::vector<std::wstring> Texts()
-    {
-        // Give a box that is just being made the time to show.
-        qytest::WaitUntil([this] { return m_count.load() > 0; }, 3000);
-        Stop();
-        return m_texts;
-    }
-
-private:
-    void Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    void Run()
-    {
-        while (!m_stop) {
-            HWND box = FindWindowW(L"#32770", nullptr);
-            DWORD process = 0;
-            if (box)
-                GetWindowThreadProcessId(box, &process);
-            if (box && process == GetCurrentProcessId() && IsWindowVisible(box)) {
-                wchar_t text[1024] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                m_texts.push_back(text);
-                ++m_count;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                qytest::WaitUntil([box] { return !IsWindow(box); }, 3000);
-            }
-            Sleep(20);
-        }
-    }
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_count{0};
-    std::vector<std::wstring> m_texts;
-    std::thread m_thread;
-};
+using qytest::MessageBoxWatcher;
 
 TitleStyleSet Styles(int seed)
 {
@@ -626,23 +585,21 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileByteIdentical)
     EXPECT_EQ(E_INVALIDARG, doc.LoadProject(nullptr));
 }
 
-TEST_F(ProjectFile, NamesTooLongForTheirFieldsAreRefused)
+TEST_F(ProjectFile, NamesTooLongForTheirFieldsAreCutAndTheRestLoads)
 {
     const std::string longName(300, 'n');
-    const std::wstring path = Write(L"long.qyp", "<INFORMATION title=\"" + longName + "\"/><PROFILE background=\"C:\\" +
-                                                     longName + ".jpg\"/>");
+    const std::wstring path = Write(L"long.qyp", "<PROFILE paper=\"" + longName + "\" layout=\"" + longName +
+                                                     "\" background=\"C:\\" + longName + ".jpg\"/>"
+                                                     "<INFORMATION title=\"Loaded\"><TRACK name=\"" + longName +
+                                                     "\"/></INFORMATION>");
     CQuilloryDoc doc;
-    wcscpy(doc.m_szBackgroundName, L"kept");
     wcscpy(doc.m_szTitle, L"mine");
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER), doc.LoadProject(path.c_str()));
-    EXPECT_STREQ(L"kept", doc.m_szBackgroundName);
-    EXPECT_STREQ(L"mine", doc.m_szTitle); // nothing of a refused file reaches the job
-
-    // Plain texts are cut to fit.
-    const std::wstring cut = Write(L"cut.qyp", "<INFORMATION title=\"" + longName + "\"><TRACK name=\"" + longName + "\"/>"
-                                                   "</INFORMATION>");
-    ASSERT_EQ(S_OK, doc.LoadProject(cut.c_str()));
-    EXPECT_EQ(259u, wcslen(doc.m_szTitle));
+    ASSERT_EQ(S_OK, doc.LoadProject(path.c_str()));
+    const std::wstring cut(259, L'n');
+    EXPECT_EQ(cut, doc.m_szPaperName);
+    EXPECT_EQ(cut, doc.m_szDesignName);
+    EXPECT_EQ(L"C:\\" + cut.substr(3), doc.m_szBackgroundName);
+    EXPECT_STREQ(L"Loaded", doc.m_szTitle);
     ASSERT_EQ(1u, doc.m_Tracks.size());
     EXPECT_EQ(261u, wcslen(doc.m_Tracks[0].title));
 }

@@ -162,6 +162,33 @@ TEST(ProjectForms, NumbersStayWithin32Bits)
     EXPECT_EQ(1, value);
 }
 
+TEST(ProjectForms, NoLightScribeDriveIsTheSignedDecimalOfMinusOne)
+{
+    // Written like every signed number of the file: the unsigned decimal of its 64-bit form.
+    ProjectFileState state;
+    ASSERT_EQ(-1, state.lsDriveIndex);
+    CXmlDocument xml;
+    ASSERT_EQ(S_OK, BuildProjectXml(xml, state, nullptr));
+    std::string bytes;
+    ASSERT_EQ(S_OK, xml.SaveToBytes(bytes));
+    EXPECT_NE(std::string::npos, bytes.find("lightscribe_drive_index=\"18446744073709551615\"")) << bytes;
+    EXPECT_NE(std::string::npos, bytes.find("lightscribe_drive_path=\"0\"")) << bytes;
+
+    // Read back in that form, in the 32-bit form and as a plain -1 a person may have typed.
+    const std::string file = "<PROJECT><PRINTER lightscribe_drive_index=\"%\" lightscribe_drive_path=\"69\"/></PROJECT>";
+    for (const char* text : {"18446744073709551615", "4294967295", "-1"}) {
+        std::string project = file;
+        project.replace(project.find('%'), 1, text);
+        CXmlDocument read;
+        ASSERT_EQ(S_OK, read.LoadFromMemory(project.data(), project.size())) << text;
+        ProjectFileState loaded;
+        loaded.lsDriveIndex = 7;
+        ASSERT_EQ(S_OK, ReadProjectXml(read, loaded)) << text;
+        EXPECT_EQ(-1, loaded.lsDriveIndex) << text;
+        EXPECT_EQ(69, loaded.lsDriveLetter) << text;
+    }
+}
+
 namespace {
 
 TitleStyleSet RichStyles()

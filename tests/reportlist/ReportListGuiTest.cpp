@@ -244,3 +244,33 @@ TEST_F(ReportListGuiTest, PaintedWhiteOnDarkGrey)
     EXPECT_TRUE(shot.IsColor(40, headerHeight / 2, kReportTextColor, 8));
     EXPECT_TRUE(shot.IsColor(240, headerHeight / 2, kReportTextColor, 8));
 }
+
+TEST_F(ReportListGuiTest, RowsAndHeaderStayPaintedWhenOnlyPartOfTheListIsRepainted)
+{
+    MakeTrackList();
+    m_list.Invalidate();
+    m_list.UpdateWindow();
+    Pump(300);
+    RECT headerRect;
+    ::GetWindowRect(m_list.GetHeader(), &headerRect);
+    const int headerHeight = headerRect.bottom - headerRect.top;
+    RECT first = {}, last = {};
+    first.left = last.left = LVIR_BOUNDS;
+    m_list.SendMessage(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    m_list.SendMessage(LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
+
+    // As after a click or an edit: only the last row is painted again.
+    ::InvalidateRect(m_list, &last, TRUE);
+    m_list.UpdateWindow();
+    Pump(300);
+    const qytest::TestImage shot = qytest::CaptureWindow(m_list, true);
+    ASSERT_FALSE(shot.Empty());
+    const RECT firstTitle = {45, first.top, 235, first.bottom};
+    EXPECT_GT(shot.Coverage(firstTitle, kReportTextColor, 60), 0.02) << "the first row keeps its text";
+    const RECT headerTitle = {45, 0, 235, headerHeight};
+    EXPECT_GT(shot.Coverage(headerTitle, kReportTextColor, 60), 0.01) << "the header keeps its text";
+    // Right of the last column (450 pixels) the header stays dark, as its items are.
+    const RECT filler = {460, 2, shot.Width() - 4, headerHeight - 2};
+    ASSERT_GT(filler.right, filler.left);
+    EXPECT_EQ(0.0, shot.Coverage(filler, RGB(0xFF, 0xFF, 0xFF), 60)) << "no light header face past the columns";
+}

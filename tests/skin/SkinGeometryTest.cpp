@@ -71,6 +71,19 @@ TEST(CaptionTest, PressCodesPerClassAndStyle)
     }
 }
 
+TEST(CaptionTest, ButtonPlacesFollowTheSetSize)
+{
+    // 32 x 32 buttons: in the large set (unit 2) the gaps between them double as well.
+    CaptionGeometry large{{100, 50, 400, 250}, 32, 32, 32, 32, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, FALSE};
+    large.unit = 2.0;
+    EXPECT_EQ(kCaptionClose, CaptionPressTest(SkinWindowKind::Dialog, large, POINT{362, 70}));
+    EXPECT_EQ(kCaptionMaximize, CaptionPressTest(SkinWindowKind::Dialog, large, POINT{340, 70}));
+    EXPECT_EQ(kCaptionNone, CaptionPressTest(SkinWindowKind::Dialog, large, POINT{362, 56})) << "above the buttons";
+    EXPECT_EQ(kCaptionIcon, CaptionPressTest(SkinWindowKind::Frame, large, POINT{140, 70}));
+    large.unit = 1.0;
+    EXPECT_EQ(kCaptionMaximize, CaptionPressTest(SkinWindowKind::Dialog, large, POINT{362, 70}));
+}
+
 TEST(CaptionTest, NonClientInsets)
 {
     const RECT m = {5, 5, 5, 5};
@@ -78,14 +91,18 @@ TEST(CaptionTest, NonClientInsets)
         SkinWindowKind kind;
         DWORD style;
         RECT expected; // left, top, right, bottom
+        double unit = 1.0;
     } cases[] = {
         {SkinWindowKind::Dialog, WS_THICKFRAME, {0, 21, 0, 2}},
         {SkinWindowKind::Dialog, 0, {2, 22, 2, 3}},
         {SkinWindowKind::Frame, 0, {0, 20, 0, 8}},
         {SkinWindowKind::Sheet, 0, {-1, 19, -1, 0}},
+        // The large set, twice the size: the caption and frame take twice the room.
+        {SkinWindowKind::Dialog, 0, {9, 49, 9, 11}, 2.0},
+        {SkinWindowKind::Frame, 0, {5, 45, 5, 21}, 2.0},
     };
     for (const Case& c : cases) {
-        const RECT r = SkinNonClientInsets(c.kind, c.style, m);
+        const RECT r = SkinNonClientInsets(c.kind, c.style, m, c.unit);
         EXPECT_TRUE(EqualRect(&r, &c.expected)) << int(c.kind) << ": " << r.left << "," << r.top << "," << r.right
                                                 << "," << r.bottom;
     }

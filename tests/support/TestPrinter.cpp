@@ -189,7 +189,7 @@ void TestPrinter::Remove()
     m_pdf.clear();
 }
 
-HDC TestPrinter::OpenDC(short paperSize) const
+HDC TestPrinter::OpenDC(short paperSize, short dpi) const
 {
     if (m_name.empty())
         return nullptr;
@@ -206,6 +206,11 @@ HDC TestPrinter::OpenDC(short paperSize) const
             mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
             mode->dmPaperSize = paperSize;
             mode->dmOrientation = DMORIENT_PORTRAIT;
+            if (dpi > 0) {
+                mode->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
+                mode->dmPrintQuality = dpi;
+                mode->dmYResolution = dpi;
+            }
             DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(m_name.c_str()), mode, mode,
                                 DM_IN_BUFFER | DM_OUT_BUFFER);
             dc = CreateDCW(L"WINSPOOL", m_name.c_str(), nullptr, mode);

@@ -25,8 +25,9 @@ public:
     bool MakeDefault();
     const std::wstring& Name() const { return m_name; }
     const std::wstring& PdfPath() const { return m_pdf; }
-    // A printer DC on A4 (or Letter) portrait; release with DeleteDC.
-    HDC OpenDC(short paperSize = DMPAPER_A4) const;
+    // A printer DC on A4 (or Letter) portrait, at the driver's resolution or the one given (dots
+    // per inch); release with DeleteDC.
+    HDC OpenDC(short paperSize = DMPAPER_A4, short dpi = 0) const;
 
     static const wchar_t kDriverName[];
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -392,6 +393,58 @@ TEST(TrackArcs, OneTrackPerArcOnTheChosenSide)
         int angle = 0, radius = 0;
         ASSERT_TRUE(item->GetArcPosition(&angle, &radius));
         EXPECT_EQ(radius, 5200);
+    }
+}
+
+TEST(TrackArcs, TracksReadDownwardsInTheirOrderOnBothArcs)
+{
+    // Titles of very different lengths tell the rows apart: on the upper arc the first track
+    // takes the outermost row, on the lower arc the last one, so both read top to bottom in
+    // track order.
+    TrackList tracks;
+    for (const wchar_t* title : {L"Ab", L"Abcdefgh", L"Abcdefghijklmnopqrstu"})
+        tracks.push_back(Track(title));
+    for (int position : {900, 2700}) {
+        SCOPED_TRACE(position);
+        TrackCanvas c;
+        ASSERT_TRUE(c.ok);
+        CTrackListItem* item = c.Add(0, {650, 5200, 1150, 5600}, 12);
+        item->SetPath(-1, kCurveArc);
+        ASSERT_TRUE(item->SetArcPosition(position, 5200));
+        c.layout.SetTrackData(&tracks);
+        item->Draw(c.Dc());
+        LabelCanvas::Flush();
+        const double s = c.Scale(), centre = 6000 * s, outer = 5200 * s;
+        const double line = 12 * 2540.0 / 72 * s;
+        // The angle each row spans, rows counted inward from the radius; pixels near a row's
+        // border are left out.
+        double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
+        const RECT ink = c.Ink(kWhite);
+        for (int y = ink.top; y < ink.bottom; ++y)
+            for (int x = ink.left; x < ink.right; ++x) {
+                if (c.At(x, y) == kWhite)
+                    continue;
+                const double depth = (outer - std::hypot(x + 0.5 - centre, y + 0.5 - centre)) / line;
+                const int row = static_cast<int>(std::floor(depth));
+                if (row < 0 || row > 2 || depth - row < 0.2 || depth - row > 0.8)
+                    continue;
+                const double angle = std::atan2(centre - (y + 0.5), x + 0.5 - centre);
+                low[row] = std::min(low[row], angle);
+                high[row] = std::max(high[row], angle);
+            }
+        double span[3];
+        for (int row = 0; row < 3; ++row) {
+            ASSERT_LT(low[row], high[row]) << "row " << row << " drew nothing";
+            span[row] = high[row] - low[row];
+        }
+        // Outermost row first: the upper arc from the shortest title, the lower one from the longest.
+        if (position == 900) {
+            EXPECT_LT(span[0], span[1]);
+            EXPECT_LT(span[1], span[2]);
+        } else {
+            EXPECT_GT(span[0], span[1]);
+            EXPECT_GT(span[1], span[2]);
+        }
     }
 }
 

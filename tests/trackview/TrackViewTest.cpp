@@ -745,7 +745,7 @@ TEST_F(TrackViewTest, PaintsTheCaptionTheDarkListAndTheButtons)
     RECT label;
     GetWindowRect(view->GetDlgItem(IDC_TRACK_TITLE_LABEL), &label);
     OffsetRect(&label, -rc.left, -rc.top);
-    EXPECT_GT(shot.Coverage(label, RGB(0x28, 0x21, 0x1E), 60), 0.02);
+    EXPECT_GT(shot.Coverage(label, RGB(0xFF, 0xFF, 0xFF), 60), 0.02);
     RECT list;
     List().GetWindowRect(&list);
     EXPECT_TRUE(shot.IsColor(list.right - rc.left - 30, list.bottom - rc.top - 10, RGB(0x34, 0x34, 0x34)));

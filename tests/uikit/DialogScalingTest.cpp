@@ -155,11 +155,10 @@ TEST_F(ScalingFixture, UnitFactorsChangeNothing)
     EXPECT_TRUE(EqualRect(&edit, &editAfter));
     RECT after;
     GetWindowRect(dlg.m_hWnd, &after);
-    // A caption window keeps its non-client height; its width is the scaled client width alone.
-    RECT client;
-    GetClientRect(dlg.m_hWnd, &client);
+    // A caption window keeps its non-client width and height.
     EXPECT_EQ(window.left, after.left);
     EXPECT_EQ(window.top, after.top);
+    EXPECT_EQ(window.right - window.left, after.right - after.left);
     EXPECT_EQ(window.bottom - window.top, after.bottom - after.top);
     EXPECT_EQ(height, FontHeight(dlg.GetDlgItem(kEditId)));
 }
@@ -173,6 +172,7 @@ TEST_F(ScalingFixture, PassScalesRectanglesAndFontsOfEveryDescendant)
     GetWindowRect(dlg.m_hWnd, &window);
     GetClientRect(dlg.m_hWnd, &client);
     const LONG nonClient = (window.bottom - window.top) - client.bottom;
+    const LONG nonClientWidth = (window.right - window.left) - client.right;
     const LONG editFont = FontHeight(dlg.GetDlgItem(kEditId));
     ASSERT_NE(0, editFont);
 
@@ -194,7 +194,7 @@ TEST_F(ScalingFixture, PassScalesRectanglesAndFontsOfEveryDescendant)
     GetClientRect(dlg.m_hWnd, &afterClient);
     EXPECT_EQ(ScaleCoordinate(window.left, 1.5), after.left);
     EXPECT_EQ(ScaleCoordinate(window.top, 2.0), after.top);
-    EXPECT_EQ(ScaleCoordinate(client.right, 1.5), after.right - after.left);
+    EXPECT_EQ(ScaleCoordinate(client.right, 1.5) + nonClientWidth, after.right - after.left);
     EXPECT_EQ(ScaleCoordinate(client.bottom, 2.0) + nonClient, after.bottom - after.top);
 
     // Edit, button and dialog each got a new font, in the order of the pass: the children from the

@@ -158,3 +158,29 @@ TEST(Scrambler, EmptyAndNullBuffersAreLeftAlone)
     ScrambleBuffer(nullptr, 10);
     UnscrambleBuffer(nullptr, 10);
 }
+
+// The stored form is fixed: templates scrambled by earlier builds must stay readable, so a
+// change to the tables or the key stream has to fail here.
+TEST(Scrambler, KnownSamplesBothWays)
+{
+    const struct {
+        const char* name;
+        std::string plain, scrambled;
+    } samples[] = {
+        {"one byte", "A", "\x23"},
+        {"a header alone", "Quil", "\x2C\xC5\xD0\x80"},
+        {"zero bytes", std::string(16, '\0'), std::string("\xBB\xBB\xBB\xBB\x50\xA7\x20\x90\xA9\x4F\xFC\xE4\xB1\x0A\x0C\x34", 16)},
+        {"a template's start", "<?xml version=\"1.0\"?>\n<LAYOUT name=\"Blue\"/>\n",
+         "\x8A\x1A\x95\xF0\xC8\x96\x53\x2F\xFE\x0A\xEA\x22\x80\x93\x1B\xC9\x55\xA7\xDF\x6A\x6F\xCC"
+         "\xEA\xC4\x38\x9C\xB7\xC5\xB2\x2A\x67\xC4\xBC\xB1\xF1\x6F\xCB\x30\x34\xE4\x0D\xF0\x24\x92"},
+    };
+    for (const auto& s : samples) {
+        ASSERT_EQ(s.plain.size(), s.scrambled.size()) << s.name;
+        std::vector<unsigned char> bytes(s.plain.begin(), s.plain.end());
+        ScrambleBuffer(bytes.data(), bytes.size());
+        EXPECT_EQ(s.scrambled, std::string(bytes.begin(), bytes.end())) << s.name;
+        bytes.assign(s.scrambled.begin(), s.scrambled.end());
+        UnscrambleBuffer(bytes.data(), bytes.size());
+        EXPECT_EQ(s.plain, std::string(bytes.begin(), bytes.end())) << s.name;
+    }
+}
