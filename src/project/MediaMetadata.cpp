@@ -244,13 +244,18 @@ public:
             delete this;
     }
     // Starts the thread; false when it cannot run (the caller then reads without the system).
+    // Reads are one at a time, so a job still running when another starts is one its caller gave
+    // up on: broken files leave the system's threads blocked for good, each holding its file's
+    // pipeline, so after a few of them the system is not asked again until one lets go.
     bool Start()
     {
-        if (!m_done)
+        if (!m_done || InterlockedCompareExchange(&s_running, 0, 0) >= kMaxGivenUp)
             return false;
         AddRef();
+        InterlockedIncrement(&s_running);
         HANDLE thread = CreateThread(nullptr, 0, &CSystemMediaJob::ThreadProc, this, 0, nullptr);
         if (!thread) {
+            InterlockedDecrement(&s_running);
             Release();
             return false;
         }
@@ -284,6 +289,7 @@ private:
         auto* job = static_cast<CSystemMediaJob*>(parameter);
         job->Run();
         SetEvent(job->m_done);
+        InterlockedDecrement(&s_running);
         job->Release();
         return 0;
     }
@@ -340,6 +346,8 @@ private:
 
     // A close still gets a moment when the open used the time up.
     static constexpr DWORD kCloseGraceMs = 1000;
+    static constexpr LONG kMaxGivenUp = 2;
+    static volatile LONG s_running;
 
     volatile LONG m_refs = 1;
     const std::wstring m_path;
@@ -351,6 +359,8 @@ private:
     bool m_measured = false;
     ULONGLONG m_duration = 0;
 };
+
+volatile LONG CSystemMediaJob::s_running = 0;
 
 // MP3 and ASF files are read by our own reader first; one named so in which it finds no sound is
 // refused, whatever the system would make of it.

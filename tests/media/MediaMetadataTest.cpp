@@ -2,6 +2,9 @@
 #include "project/MediaMetadata.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include "support/ScreenDpi.h"
 
 using namespace media_bytes;
 
@@ -415,4 +418,63 @@ TEST_F(MediaWindowTest, PumpedWait)
         }
     EXPECT_TRUE(sawQuit);
     CloseHandle(event);
+}
+
+namespace {
+
+// This process's threads as Windows knows them.
+int ThreadCount()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+} // namespace
+
+TEST(MediaMetadata, FilesThatBlockTheSystemsMediaStackDoNotPileUpItsThreads)
+{
+    // In a process of its own: the threads the system leaves blocked would stay for the tests after.
+    EXPECT_EQ(0, qytest::RunThisProgram({L"--gtest_filter=MediaMetadata.DISABLED_*", L"--gtest_also_run_disabled_tests"},
+                                        240000));
+}
+
+// Run by the test above.
+TEST(MediaMetadata, DISABLED_ReadsOfBlockingFilesInARow)
+{
+    // A WAV followed by empty chunks far past its declared end (as mutated by the fuzz harness):
+    // under Wine the system's reader blocks on it and keeps its threads, a pipeline each.
+    const std::wstring path = WriteTestFile(L"blocking.wav", Wav(300) + std::string(2 * 1024 * 1024, '\0'));
+    CWMMetadataReader reader;
+    const int before = ThreadCount();
+    ASSERT_GT(before, 0);
+    int afterTwo = before;
+    for (int read = 1; read <= 8; ++read) {
+        MediaFileInfo info;
+        BOOL truncated = FALSE;
+        reader.ReadFileInfo(path.c_str(), &info, &truncated);
+        const int now = ThreadCount();
+        printf("read %d: %d threads (%d before the first)\n", read, now, before);
+        if (read == 2) {
+            afterTwo = now;
+        } else if (read > 2) {
+            EXPECT_LE(now, afterTwo) << "read " << read << " left more threads behind";
+        }
+    }
+    // And a good file still reads, from our own reader.
+    const std::wstring good = WriteTestFile(L"good.mp3", Id3Texts(3, kLatin1, L"Still", L"Read", L"", L"") + Mp3Frames(20));
+    MediaFileInfo info;
+    BOOL truncated = FALSE;
+    EXPECT_TRUE(reader.ReadFileInfo(good.c_str(), &info, &truncated));
+    EXPECT_STREQ(L"Still", info.title);
+    DeleteFileW(good.c_str());
+    DeleteFileW(path.c_str());
 }
