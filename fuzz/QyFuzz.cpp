@@ -178,6 +178,14 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception)
 void EndWorkerInput(const char* what)
 {
     Worker* worker = g_worker;
+    if (GetCurrentThreadId() == g_mainThread) {
+        // The harness itself: ending only this thread would leave the process without its table.
+        char text[128];
+        const int length = std::snprintf(text, sizeof text, "QyFuzz: the harness failed (%s)\n", what);
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, DWORD(length), &written, nullptr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
     if (!worker || worker->threadId != GetCurrentThreadId()) {
         InterlockedIncrement(&g_foreignCrashes);
         ExitThread(1);
@@ -654,6 +662,7 @@ int wmain(int argc, wchar_t** argv)
     CFuzzer fuzzer(work, findings, options.seed);
     const double start = Now();
     double nextReport = start + 60000;
+    int reports = 0;
     for (;;) {
         const double now = Now();
         if (now - start >= options.seconds * 1000)
@@ -677,6 +686,9 @@ int wmain(int argc, wchar_t** argv)
                 fewest = std::min(fewest, run.stats.inputs);
             std::fprintf(stderr, "  %.0f min: at least %llu inputs per parser, working set %.0f MB\n",
                          (Now() - start) / 60000, fewest, double(WorkingSet()) / (1024.0 * 1024.0));
+            // The table so far every ten minutes: a long run that ends early still leaves its figures.
+            if (++reports % 10 == 0)
+                PrintTable(runs, (Now() - start) / 1000);
         }
     }
     PrintTable(runs, (Now() - start) / 1000);
