@@ -110,6 +110,50 @@ BOOL IsPlainPath(const wchar_t* path)
     return HasDeviceNamePart(text, rest) ? FALSE : TRUE;
 }
 
+// The path in one comparable form: full, long names where the folders exist, without the
+// long-path prefix ("\\?\C:\x" is "C:\x", "\\?\UNC\server\x" is "\\server\x"), no trailing separator.
+std::wstring ComparablePath(const std::wstring& path)
+{
+    std::wstring text = path;
+    for (wchar_t& c : text)
+        if (c == L'/')
+            c = L'\\';
+    if (text.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        text = L"\\\\" + text.substr(8);
+    else if (text.compare(0, 4, L"\\\\?\\") == 0)
+        text = text.substr(4);
+    wchar_t full[MAX_PATH * 4];
+    const DWORD fullChars = GetFullPathNameW(text.c_str(), MAX_PATH * 4, full, nullptr);
+    if (fullChars == 0 || fullChars >= MAX_PATH * 4)
+        return {};
+    text = full;
+    // Short names ("C:\WINDOW~1") of the part that exists become long ones; the root ("C:\",
+    // "\\server\share") is left as it is.
+    size_t rootLength = 3;
+    if (text.compare(0, 2, L"\\\\") == 0) {
+        const size_t server = text.find(L'\\', 2);
+        const size_t share = server == std::wstring::npos ? std::wstring::npos : text.find(L'\\', server + 1);
+        rootLength = share == std::wstring::npos ? text.size() : share;
+    }
+    size_t existing = text.size();
+    while (existing > rootLength) {
+        wchar_t longPath[MAX_PATH * 4];
+        const std::wstring head = text.substr(0, existing);
+        const DWORD longChars = GetLongPathNameW(head.c_str(), longPath, MAX_PATH * 4);
+        if (longChars > 0 && longChars < MAX_PATH * 4) {
+            text = longPath + text.substr(existing);
+            break;
+        }
+        const size_t slash = head.find_last_of(L'\\');
+        if (slash == std::wstring::npos)
+            break;
+        existing = slash;
+    }
+    while (text.size() > 3 && text.back() == L'\\')
+        text.pop_back();
+    return text;
+}
+
 } // namespace
 
 BOOL IsPlainFilePath(const wchar_t* path)
@@ -124,6 +168,29 @@ BOOL IsPlainFilePath(const wchar_t* path)
 BOOL IsPlainFolderPath(const wchar_t* path)
 {
     return IsPlainPath(path);
+}
+
+BOOL IsAbsolutePlainFilePath(const wchar_t* path)
+{
+    if (!IsPlainFilePath(path))
+        return FALSE;
+    const std::wstring text(path);
+    const size_t rest = PathAfterRoot(text);
+    if (rest == 0)
+        return FALSE;
+    // "C:name" is relative to the drive's current folder.
+    const bool driveRoot = rest >= 2 && text[rest - 1] == L':';
+    return !driveRoot || (rest < text.size() && IsSeparator(text[rest])) ? TRUE : FALSE;
+}
+
+BOOL IsPathSameOrBelow(const wchar_t* path, const wchar_t* folder)
+{
+    if (!path || !folder || !*path || !*folder)
+        return FALSE;
+    const std::wstring a = ComparablePath(path), b = ComparablePath(folder);
+    if (a.empty() || b.empty() || a.size() < b.size() || _wcsnicmp(a.c_str(), b.c_str(), b.size()) != 0)
+        return FALSE;
+    return a.size() == b.size() || a[b.size()] == L'\\' || b.back() == L'\\' ? TRUE : FALSE;
 }
 
 HANDLE OpenPlainFileForRead(const wchar_t* path)

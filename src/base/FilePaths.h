@@ -12,6 +12,11 @@
 BOOL IsPlainFilePath(const wchar_t* path);
 // The same for a folder (a hand-over's picture folder, say).
 BOOL IsPlainFolderPath(const wchar_t* path);
+// A plain file path that does not depend on the current drive or folder ("C:\x", "\\server\share\x").
+BOOL IsAbsolutePlainFilePath(const wchar_t* path);
+// TRUE when path is folder or lies below it, compared in full form: ".." resolved, short names made
+// long where they exist, long-path prefixes dropped, either separator.
+BOOL IsPathSameOrBelow(const wchar_t* path, const wchar_t* folder);
 
 // Opens a plain path for reading; a path that is not plain, or that opens as anything but a disk
 // file, gives INVALID_HANDLE_VALUE with ERROR_BAD_PATHNAME or ERROR_BAD_FILE_TYPE (nothing is read).

@@ -134,7 +134,151 @@ HRESULT ReadStreamBytes(IStream* stream, std::string& bytes)
     return S_OK;
 }
 
+// Digits after "1." of an XML version we pass to the parser.
+constexpr size_t kMaxXmlVersionDigits = 8;
+
+// The code units of an XML text whose encoding the prolog scan recognises: 1, 2 or 4 bytes wide,
+// either byte order. Characters above 0x7F are never markup and are read as such.
+class CXmlUnits {
+public:
+    CXmlUnits(const unsigned char* data, size_t size) : m_data(data), m_size(size)
+    {
+        const auto at = [&](size_t i) -> int { return i < size ? data[i] : -1; };
+        if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+            m_start = 3;
+        } else if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) {
+            m_width = 4, m_start = 4;
+        } else if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) {
+            m_width = 4, m_start = 4, m_bigEndian = true;
+        } else if (at(0) == 0xFF && at(1) == 0xFE) {
+            m_width = 2, m_start = 2;
+        } else if (at(0) == 0xFE && at(1) == 0xFF) {
+            m_width = 2, m_start = 2, m_bigEndian = true;
+        } else if (at(0) > 0 && at(1) == 0 && at(2) == 0 && at(3) == 0) {
+            m_width = 4;
+        } else if (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) > 0) {
+            m_width = 4, m_bigEndian = true;
+        } else if (at(0) > 0 && at(1) == 0) {
+            m_width = 2;
+        } else if (at(0) == 0 && at(1) > 0) {
+            m_width = 2, m_bigEndian = true;
+        }
+    }
+    size_t Count() const { return (m_size - (m_start < m_size ? m_start : m_size)) / m_width; }
+    unsigned long At(size_t index) const
+    {
+        const unsigned char* p = m_data + m_start + index * m_width;
+        unsigned long value = 0;
+        for (size_t i = 0; i < m_width; ++i)
+            value = m_bigEndian ? (value << 8) | p[i] : value | (static_cast<unsigned long>(p[i]) << (8 * i));
+        return value;
+    }
+    // The ASCII text at index, compared unit by unit.
+    bool Matches(size_t index, const char* text) const
+    {
+        for (size_t i = 0; text[i]; ++i)
+            if (index + i >= Count() || At(index + i) != static_cast<unsigned char>(text[i]))
+                return false;
+        return true;
+    }
+    bool IsBlankAt(size_t index) const
+    {
+        if (index >= Count())
+            return false;
+        const unsigned long c = At(index);
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
+    // Index of the first unit after text, searched from index; npos when it never comes.
+    size_t After(size_t index, const char* text) const
+    {
+        for (size_t i = index; i < Count(); ++i)
+            if (Matches(i, text))
+                return i + strlen(text);
+        return std::string::npos;
+    }
+
+private:
+    const unsigned char* m_data;
+    size_t m_size;
+    size_t m_start = 0;
+    size_t m_width = 1;
+    bool m_bigEndian = false;
+};
+
+// The XML declaration from begin up to its "?>" at end: its version must be "1." and a few digits.
+// Wine's parser overflows a buffer on a version of 44 characters or more (and its return address
+// then reads "0000"); no file of ours has anything but "1.0".
+bool IsXmlDeclarationSound(const CXmlUnits& units, size_t begin, size_t end)
+{
+    size_t i = begin;
+    for (; i + 7 <= end; ++i)
+        if (units.Matches(i, "version") && units.IsBlankAt(i - 1))
+            break;
+    if (i + 7 > end)
+        return false;
+    i += 7;
+    while (i < end && units.IsBlankAt(i))
+        ++i;
+    if (i >= end || units.At(i) != '=')
+        return false;
+    ++i;
+    while (i < end && units.IsBlankAt(i))
+        ++i;
+    if (i >= end || (units.At(i) != '"' && units.At(i) != '\''))
+        return false;
+    const unsigned long quote = units.At(i++);
+    if (!units.Matches(i, "1."))
+        return false;
+    i += 2;
+    size_t digits = 0;
+    for (; i < end && units.At(i) >= '0' && units.At(i) <= '9'; ++i)
+        ++digits;
+    return digits >= 1 && digits <= kMaxXmlVersionDigits && i < end && units.At(i) == quote;
+}
+
 } // namespace
+
+BOOL IsXmlPrologAcceptable(const void* data, size_t size)
+{
+    if (!data)
+        return FALSE;
+    // None of our formats has a DTD, and entities declared in one make the parser expand text
+    // without bound: a document type refuses the document. The prolog may hold only blanks, the
+    // XML declaration (a sound one), processing instructions and comments before the root element.
+    const CXmlUnits units(static_cast<const unsigned char*>(data), size);
+    const size_t count = units.Count();
+    size_t i = 0;
+    for (;;) {
+        while (i < count && (units.At(i) == ' ' || units.At(i) == '\t' || units.At(i) == '\r' || units.At(i) == '\n'))
+            ++i;
+        if (i >= count)
+            return TRUE; // no root element: the parser refuses it on its own
+        if (units.At(i) != '<')
+            return FALSE;
+        if (units.Matches(i, "<?")) {
+            const size_t begin = i;
+            i = units.After(i + 2, "?>");
+            if (begin == 0 && units.Matches(0, "<?xml") && units.IsBlankAt(5) && i != std::string::npos &&
+                !IsXmlDeclarationSound(units, 5, i - 2))
+                return FALSE;
+        } else if (units.Matches(i, "<!--")) {
+            i = units.After(i + 4, "-->");
+        } else if (units.Matches(i, "<!")) {
+            return FALSE; // "<!DOCTYPE" and anything else no prolog may hold
+        } else {
+            return TRUE; // the root element
+        }
+        if (i == std::string::npos)
+            return FALSE;
+    }
+}
+
+BOOL IsXmlPrologAcceptable(const std::wstring& text)
+{
+    const wchar_t bom = 0xFEFF;
+    std::wstring marked = text.empty() || text[0] != bom ? std::wstring(1, bom) + text : text;
+    return IsXmlPrologAcceptable(marked.data(), marked.size() * sizeof(wchar_t));
+}
 
 BOOL ParseDecimal64(const wchar_t* text, LONGLONG* value)
 {
@@ -235,15 +379,23 @@ void CXmlDocument::CreateDocument()
         return;
     // Files are read as they are: no external entities or DTDs are fetched on their behalf.
     m_document->put_resolveExternals(VARIANT_FALSE);
-    // The version-independent document defaults to XSL patterns; the queries are XPath.
     ComPtr<IXMLDOMDocument2> document2;
     if (SUCCEEDED(m_document->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void**>(document2.GetAddressOf())))) {
+        // The version-independent document defaults to XSL patterns; the queries are XPath.
         CBstr property(L"SelectionLanguage");
         CVariant language;
         language.Get().vt = VT_BSTR;
         language.Get().bstrVal = SysAllocString(L"XPath");
         if (property.Get() && language.Get().bstrVal)
             document2->setProperty(property.Get(), language.Get());
+        // Where the parser knows the property it refuses DTDs itself (Wine's ignores it; the
+        // prolog scan of LoadFromMemory does not rely on it).
+        CBstr prohibit(L"ProhibitDTD");
+        CVariant on;
+        on.Get().vt = VT_BOOL;
+        on.Get().boolVal = VARIANT_TRUE;
+        if (prohibit.Get())
+            document2->setProperty(prohibit.Get(), on.Get());
     }
 }
 
@@ -275,6 +427,10 @@ HRESULT CXmlDocument::FinishLoad()
         return hr;
     if (errorCode != 0)
         return static_cast<HRESULT>(errorCode) < 0 ? static_cast<HRESULT>(errorCode) : E_FAIL;
+    // A document type the prolog scan missed is refused all the same.
+    ComPtr<IXMLDOMDocumentType> documentType;
+    if (SUCCEEDED(m_document->get_doctype(documentType.GetAddressOf())) && documentType)
+        return QY_E_XML_PARSE;
     ComPtr<IXMLDOMElement> rootElement;
     if (FAILED(m_document->get_documentElement(rootElement.GetAddressOf())) || !rootElement)
         return E_FAIL;
@@ -305,7 +461,7 @@ HRESULT CXmlDocument::LoadFromMemory(const void* data, size_t size)
     HRESULT hr = PrepareLoad();
     if (hr != S_OK)
         return FAILED(hr) ? hr : E_FAIL;
-    if (!data || size == 0 || size > 0x7FFFFFFF)
+    if (!data || size == 0 || size > 0x7FFFFFFF || !IsXmlPrologAcceptable(data, size))
         return QY_E_XML_PARSE;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!memory)

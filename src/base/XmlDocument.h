@@ -29,14 +29,16 @@ public:
     // A fresh, empty document for the next file.
     HRESULT Reset();
 
-    // Plain XML file of at most kMaxPlainXmlFileSize bytes: S_FALSE when it cannot be read or does
-    // not parse; callers treat every non-zero result as failure.
+    // Plain XML file of at most kMaxPlainXmlFileSize bytes: S_FALSE when it cannot be read, does
+    // not parse or its prolog is refused (IsXmlPrologAcceptable); callers treat every non-zero
+    // result as failure.
     HRESULT Load(const wchar_t* path);
     // A scrambled template (".qyt", ".qyl") of at most kMaxTemplateFileSize bytes, unscrambled and
     // parsed in memory: no plain copy ever reaches the disk.
     HRESULT LoadScrambled(const wchar_t* path);
     HRESULT LoadScrambled(const char* ansiPath);
-    // XML bytes in memory (any encoding the parser detects); QY_E_XML_PARSE when they do not parse.
+    // XML bytes in memory (any encoding the parser detects); QY_E_XML_PARSE when they do not parse
+    // or their prolog is refused.
     HRESULT LoadFromMemory(const void* data, size_t size);
 
     // Writes through a temporary file beside the target and replaces the old file only when the
@@ -135,6 +137,14 @@ HRESULT SetAttributeBool(IXMLDOMElement* element, const wchar_t* name, BOOL valu
 HRESULT SetAttributeColour(IXMLDOMElement* element, const wchar_t* name, DWORD value);
 // appendChild without keeping the returned node.
 HRESULT AppendChildNode(IXMLDOMNode* parent, IXMLDOMNode* child);
+
+// FALSE for XML whose prolog holds a document type declaration (and so possibly entities), an XML
+// declaration whose version is not "1." and at most eight digits (the parser under Wine overflows
+// a buffer on long ones), or anything else that cannot stand before the root element; every
+// document is checked so before it is parsed. The bytes may be UTF-8, UTF-16 or UTF-32 (with or
+// without a byte-order mark) or an 8-bit code page.
+BOOL IsXmlPrologAcceptable(const void* data, size_t size);
+BOOL IsXmlPrologAcceptable(const std::wstring& text);
 
 // Number texts as the readers take them. Decimal: leading blanks, an optional sign, digits up to
 // the first non-digit (none: 0); up to 18446744073709551615 (kept modulo 2^64, the unsigned form

@@ -20,21 +20,16 @@
 
 namespace {
 
-int ClampedSum(int start, int extent)
-{
-    const LONGLONG end = static_cast<LONGLONG>(start) + extent;
-    return end > INT_MAX ? INT_MAX : end < INT_MIN ? INT_MIN : static_cast<int>(end);
-}
-
 int ClampedDifference(LONG end, LONG start)
 {
     const LONGLONG extent = static_cast<LONGLONG>(end) - start;
     return extent > INT_MAX ? INT_MAX : extent < INT_MIN ? INT_MIN : static_cast<int>(extent);
 }
 
+// Records come from files: their boxes and alignments are held to the ranges items work in.
 RECT BoxToRect(const BoundBoxInfo& box)
 {
-    return RECT{box.left, box.top, ClampedSum(box.left, box.width), ClampedSum(box.top, box.height)};
+    return ClampedBoxRect(box.left, box.top, box.width, box.height);
 }
 
 void RectToBox(const RECT& rect, BoundBoxInfo* box)
@@ -45,14 +40,12 @@ void RectToBox(const RECT& rect, BoundBoxInfo* box)
     box->height = ClampedDifference(rect.bottom, rect.top);
 }
 
-void ApplyStyles(CTextItem* item, const TitleStyleSet& s)
+template <class Item>
+void ApplyStyles(Item* item, const TitleStyleSet& s)
 {
-    item->SetStyles(&s.border, &s.face, &s.font, &s.paragraph, &s.shadow);
-}
-
-void ApplyStyles(CTrackListItem* item, const TitleStyleSet& s)
-{
-    item->SetStyles(&s.border, &s.face, &s.font, &s.paragraph, &s.shadow);
+    TitleParagraphStyle paragraph = s.paragraph;
+    paragraph.horizontalAlign = ClampedParagraphAlign(paragraph.horizontalAlign);
+    item->SetStyles(&s.border, &s.face, &s.font, &paragraph, &s.shadow);
 }
 
 void CopyBlocks(const ItemStyleBlocks& blocks, TitleStyleSet* s)
@@ -180,7 +173,8 @@ int CLabelLayout::AddImageFromTemplate(const wchar_t* path, RECT* box, int zOrde
         return -1;
     item->SetZOrder(zOrder);
     item->SetLayout(this);
-    item->SetBox(*box, 0, 0);
+    item->SetBox(ClampedBoxRect(box->left, box->top, LONGLONG(box->right) - box->left, LONGLONG(box->bottom) - box->top),
+                 0, 0);
     item->SetId(TakeNextId()); // used up even when the picture does not load
     if (!item->Load(path, FALSE)) {
         item.reset();

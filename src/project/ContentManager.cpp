@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
 #include "engine/LabelLayout.h"
 #include "project/LayoutTemplates.h"
@@ -40,17 +41,6 @@ std::wstring FullPath(const std::wstring& path)
     while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
         full.pop_back();
     return full;
-}
-
-// The folder itself or one below it, after ".." and the like are resolved.
-BOOL IsSameOrBelow(const std::wstring& folder, const std::wstring& root)
-{
-    std::wstring a = FullPath(folder), b = FullPath(root);
-    if (a.empty() || b.empty() || a.size() < b.size())
-        return FALSE;
-    if (_wcsnicmp(a.c_str(), b.c_str(), b.size()) != 0)
-        return FALSE;
-    return a.size() == b.size() || a[b.size()] == L'\\' || a[b.size()] == L'/';
 }
 
 std::wstring FileNameOf(const std::wstring& path)
@@ -394,7 +384,7 @@ HRESULT CContentManager::CollectJpegFiles(const wchar_t* folder, std::vector<std
 HRESULT CContentManager::CollectDownloadedPictures(const wchar_t* folder, std::vector<std::wstring>& paths)
 {
     std::wstring download;
-    if (!folder || FAILED(GetDownloadFolder(download)) || !IsSameOrBelow(folder, download))
+    if (!folder || !IsPlainFolderPath(folder) || FAILED(GetDownloadFolder(download)) || !IsPathSameOrBelow(folder, download.c_str()))
         return E_FAIL;
     return CollectJpegFiles(FullPath(folder).c_str(), paths);
 }

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "base/FilePaths.h"
 #include "base/SystemHelpers.h"
 #include "base/ValueWords.h"
 
@@ -24,6 +25,30 @@ void ReadValue(const std::wstring& file, const wchar_t* section, const wchar_t* 
 void CopyInto(wchar_t* target, size_t size, const wchar_t* text)
 {
     lstrcpynW(target, text, static_cast<int>(size));
+}
+
+constexpr LONGLONG kMaxHandOverFileBytes = 1024 * 1024;
+
+bool IsHandOverFileSizeReadable(const wchar_t* path)
+{
+    HANDLE file = OpenPlainFileForRead(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    const bool fits = GetFileSizeEx(file, &size) && size.QuadPart <= kMaxHandOverFileBytes;
+    CloseHandle(file);
+    return fits;
+}
+
+std::wstring ProgramFolder()
+{
+    wchar_t module[MAX_PATH * 4] = {};
+    const DWORD chars = GetModuleFileNameW(nullptr, module, MAX_PATH * 4);
+    if (chars == 0 || chars >= MAX_PATH * 4)
+        return {};
+    std::wstring folder(module, chars);
+    const size_t slash = folder.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
 }
 
 // The highest n of the file's "TRACK.n" sections, 0 when there is none.
@@ -56,6 +81,29 @@ int LastTrackSection(const std::wstring& file)
 }
 
 } // namespace
+
+BOOL IsHandOverSnapshotPath(const wchar_t* path)
+{
+    if (!path || !IsPlainFilePath(path))
+        return FALSE;
+    const size_t length = wcslen(path);
+    if (length < 5 || _wcsicmp(path + length - 4, L".png") != 0)
+        return FALSE;
+    // Absolute only: a relative path would land wherever the program happens to run.
+    if (!IsAbsolutePlainFilePath(path))
+        return FALSE;
+    wchar_t windows[MAX_PATH] = {};
+    const UINT windowsChars = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (windowsChars == 0 || windowsChars >= MAX_PATH)
+        return FALSE;
+    for (const std::wstring& folder : {std::wstring(windows), ProgramFolder(), GetDataFolder()}) {
+        if (folder.empty())
+            continue;
+        if (IsPathSameOrBelow(path, folder.c_str()))
+            return FALSE;
+    }
+    return TRUE;
+}
 
 std::wstring FindCallerInstallPath(const wchar_t* keyPath)
 {
@@ -100,6 +148,11 @@ BOOL CQuilloryDoc::ReadHandOverFile(const wchar_t* path)
     const DWORD attributes = GetFileAttributesW(full);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return FALSE;
+    // Every key is looked up in the whole file, thousands of times for a long track list: a file
+    // far larger than any hand-over (999 full tracks stay below it) would hold the start up for
+    // minutes, so it counts as unreadable.
+    if (!IsHandOverFileSizeReadable(full))
+        return FALSE;
     const std::wstring file = full;
     wchar_t value[kDocTextChars];
 
@@ -109,7 +162,8 @@ BOOL CQuilloryDoc::ReadHandOverFile(const wchar_t* path)
         m_strCallerFolder = FindCallerInstallPath((std::wstring(kCallerKeyRoot) + value).c_str());
 
     ReadValue(file, L"GENERAL", L"SnapShotFilePath", value);
-    if (value[0]) {
+    // The file is written and, after a failed print, deleted: only a path fit for that is taken.
+    if (value[0] && IsHandOverSnapshotPath(value)) {
         CopyInto(m_szSnapshotPath, kDocTextChars, value);
         m_bSnapshotRequested = TRUE;
     }

@@ -130,6 +130,30 @@ struct ImageInfo {
 
 #undef QY_ZEROED_RECORD
 
+// Boxes read from files start within a page of the widest label (the inlay's 15000 units) off
+// either side and are at most that page large: every item stays reachable, a text's drawing
+// buffer stays the size of a page, and no pixel arithmetic comes near overflow. Labels place
+// items partly off the page, so negative edges are kept.
+constexpr int kMaxBoxOffset = 15000;
+constexpr int kMaxBoxExtent = 15000;
+
+inline int ClampToRange(LONGLONG value, int low, int high)
+{
+    return value < low ? low : value > high ? high : static_cast<int>(value);
+}
+// left and top within +-kMaxBoxOffset, width and height within 0 to kMaxBoxExtent.
+inline RECT ClampedBoxRect(LONGLONG left, LONGLONG top, LONGLONG width, LONGLONG height)
+{
+    const int x = ClampToRange(left, -kMaxBoxOffset, kMaxBoxOffset);
+    const int y = ClampToRange(top, -kMaxBoxOffset, kMaxBoxOffset);
+    return RECT{x, y, x + ClampToRange(width, 0, kMaxBoxExtent), y + ClampToRange(height, 0, kMaxBoxExtent)};
+}
+// A paragraph alignment that is none of the title host's three is centred, the default.
+inline int ClampedParagraphAlign(int code)
+{
+    return code == kHostAlignLeft || code == kHostAlignCentre || code == kHostAlignRight ? code : kHostAlignCentre;
+}
+
 // Record alignments (1 to 3) to the title host's codes; -1 for a value without a code.
 inline int ToHostHorzAlign(int align)
 {

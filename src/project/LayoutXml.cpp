@@ -606,6 +606,8 @@ HRESULT CLayoutXml::ReadLayout(CXmlDocument* document, IXMLDOMNode* layoutNode, 
     }
     if (child)
         child->Release();
+    // The file's z-orders decided the stacking; the layout works with positions.
+    layout->RenumberZOrder();
     if (FAILED(step))
         missingPictures.Discard();
     return step;

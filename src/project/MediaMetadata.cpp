@@ -2,6 +2,8 @@
 
 #include "project/MediaTags.h"
 
+#include "base/FilePaths.h"
+
 #include <amstream.h>
 
 #include <string>
@@ -106,50 +108,6 @@ BOOL PumpWait(HANDLE event, DWORD limitMs, const bool* alive)
         PostQuitMessage(int(quitCode));
     return signalled;
 }
-
-// Waits until the sink reported status; false on time-out or when the waiting object went away.
-bool WaitForStatus(CReaderStatusSink* sink, WMT_STATUS status, DWORD limitMs, const bool* alive)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (sink->LastStatus() == LONG(status))
-            return true;
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= limitMs)
-            return false;
-        PumpWait(sink->Event(), limitMs - elapsed, alive);
-        if (alive && !*alive)
-            return false;
-    }
-}
-
-// One opened runtime reader with its callback; touches no CWMMetadataReader, so it can be
-// finished after that object is gone.
-struct ReaderSession {
-    IWMReader* reader = nullptr;
-    CReaderStatusSink* sink = nullptr;
-    bool open = false;
-
-    ~ReaderSession() { Close(CWMMetadataReader::kWaitLimitMs, nullptr); }
-
-    // The reader is released only after its close was reported (or the time ran out): releasing
-    // an open reader leaves the runtime's threads working on it.
-    void Close(DWORD limitMs, const bool* alive)
-    {
-        if (reader && open) {
-            sink->Expect();
-            if (SUCCEEDED(reader->Close()))
-                WaitForStatus(sink, WMT_CLOSED, limitMs, alive);
-        }
-        open = false;
-        if (reader)
-            reader->Release();
-        reader = nullptr;
-        if (sink)
-            sink->Release();
-        sink = nullptr;
-    }
-};
 
 using CreateReaderProc = HRESULT(WINAPI*)(IUnknown*, DWORD, IWMReader**);
 
@@ -266,6 +224,155 @@ bool MeasureWithDirectShow(const wchar_t* path, ULONGLONG* duration)
     return measured;
 }
 
+// The system's part of one read: the runtime's header and, when asked for, DirectShow's length.
+// It runs on a thread of its own, so that a runtime or a filter graph that never answers (broken
+// files make both hang) holds up neither the window nor the caller: the caller waits a bounded
+// time and then goes on without it. The job is shared by reference count, so a thread that
+// finishes after its caller gave up lands in live memory.
+class CSystemMediaJob {
+public:
+    CSystemMediaJob(const wchar_t* path, bool ownBitrate, DWORD limitMs)
+        : m_path(path), m_ownBitrate(ownBitrate), m_deadline(GetTickCount() + limitMs),
+          m_done(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
+    HANDLE Done() const { return m_done; }
+    void AddRef() { InterlockedIncrement(&m_refs); }
+    void Release()
+    {
+        if (InterlockedDecrement(&m_refs) == 0)
+            delete this;
+    }
+    // Starts the thread; false when it cannot run (the caller then reads without the system).
+    // Reads are one at a time, so a job still running when another starts is one its caller gave
+    // up on: broken files leave the system's threads blocked for good, each holding its file's
+    // pipeline, so after a few of them the system is not asked again until one lets go.
+    bool Start()
+    {
+        if (!m_done || InterlockedCompareExchange(&s_running, 0, 0) >= kMaxGivenUp)
+            return false;
+        AddRef();
+        InterlockedIncrement(&s_running);
+        HANDLE thread = CreateThread(nullptr, 0, &CSystemMediaJob::ThreadProc, this, 0, nullptr);
+        if (!thread) {
+            InterlockedDecrement(&s_running);
+            Release();
+            return false;
+        }
+        CloseHandle(thread);
+        return true;
+    }
+    // Valid once Done() is signalled, or once the header was read (a close that never ends does
+    // not lose the header).
+    bool RuntimeRead() const { return InterlockedCompareExchange(const_cast<volatile LONG*>(&m_runtimeRead), 0, 0) != 0; }
+    const RuntimeValues& Runtime() const { return m_runtime; }
+    bool Measured(ULONGLONG* duration) const
+    {
+        if (m_measured)
+            *duration = m_duration;
+        return m_measured;
+    }
+
+private:
+    ~CSystemMediaJob()
+    {
+        if (m_done)
+            CloseHandle(m_done);
+    }
+    DWORD Remaining() const
+    {
+        const LONG left = LONG(m_deadline - GetTickCount());
+        return left > 0 ? DWORD(left) : 0;
+    }
+    static DWORD WINAPI ThreadProc(void* parameter)
+    {
+        auto* job = static_cast<CSystemMediaJob*>(parameter);
+        job->Run();
+        SetEvent(job->m_done);
+        InterlockedDecrement(&s_running);
+        job->Release();
+        return 0;
+    }
+    void Run()
+    {
+        // Free-threaded: nothing here needs a message loop, and the runtime calls back on its own
+        // threads anyway.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        ReadRuntime();
+        if (!m_runtime.hasBitrate && !m_ownBitrate && Remaining() > 0)
+            m_measured = MeasureWithDirectShow(m_path.c_str(), &m_duration);
+        if (SUCCEEDED(com))
+            CoUninitialize();
+    }
+    void ReadRuntime()
+    {
+        IWMReader* reader = CreateRuntimeReader();
+        if (!reader)
+            return;
+        auto* sink = new CReaderStatusSink;
+        if (sink->Event()) {
+            sink->Expect();
+            if (SUCCEEDED(reader->Open(m_path.c_str(), sink, nullptr))) {
+                const bool opened = WaitForStatus(sink, WMT_OPENED, Remaining());
+                IWMHeaderInfo* header = nullptr;
+                if (opened && SUCCEEDED(sink->Result()) &&
+                    SUCCEEDED(reader->QueryInterface(__uuidof(IWMHeaderInfo), reinterpret_cast<void**>(&header)))) {
+                    ReadRuntimeAttributes(header, m_runtime);
+                    header->Release();
+                    InterlockedExchange(&m_runtimeRead, 1);
+                }
+                // The reader is released only after its close was reported (or the time ran out):
+                // releasing an open reader leaves the runtime's threads working on it.
+                sink->Expect();
+                if (SUCCEEDED(reader->Close()))
+                    WaitForStatus(sink, WMT_CLOSED, Remaining() + kCloseGraceMs);
+            }
+        }
+        reader->Release();
+        sink->Release();
+    }
+    static bool WaitForStatus(CReaderStatusSink* sink, WMT_STATUS status, DWORD limitMs)
+    {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            if (sink->LastStatus() == LONG(status))
+                return true;
+            const DWORD elapsed = GetTickCount() - start;
+            if (elapsed >= limitMs)
+                return false;
+            WaitForSingleObject(sink->Event(), limitMs - elapsed);
+        }
+    }
+
+    // A close still gets a moment when the open used the time up.
+    static constexpr DWORD kCloseGraceMs = 1000;
+    static constexpr LONG kMaxGivenUp = 2;
+    static volatile LONG s_running;
+
+    volatile LONG m_refs = 1;
+    const std::wstring m_path;
+    const bool m_ownBitrate;
+    const DWORD m_deadline;
+    HANDLE m_done;
+    RuntimeValues m_runtime;
+    volatile LONG m_runtimeRead = 0;
+    bool m_measured = false;
+    ULONGLONG m_duration = 0;
+};
+
+volatile LONG CSystemMediaJob::s_running = 0;
+
+// MP3 and ASF files are read by our own reader first; one named so in which it finds no sound is
+// refused, whatever the system would make of it.
+bool IsOwnFormatName(const wchar_t* path)
+{
+    const size_t length = wcslen(path);
+    for (const wchar_t* extension : {L".mp3", L".wma", L".asf"})
+        if (length >= 4 && _wcsicmp(path + length - 4, extension) == 0)
+            return true;
+    return false;
+}
+
 // Cuts to 260 characters (not inside a surrogate pair); true when it had to cut.
 bool StoreText(wchar_t* field, const std::wstring& text)
 {
@@ -298,16 +405,10 @@ CWMMetadataReader::CWMMetadataReader() = default;
 
 CWMMetadataReader::~CWMMetadataReader()
 {
-    // A ReadFileInfo interrupted by this (from a message it dispatched) finishes with its own
-    // references and returns without touching this object again.
+    // A ReadFileInfo interrupted by this (from a message it dispatched) returns without touching
+    // this object again; its system job finishes on its own.
     if (m_alive)
         *m_alive = false;
-    if (m_headerInfo)
-        m_headerInfo->Release();
-    if (m_reader)
-        m_reader->Release();
-    if (m_sink)
-        m_sink->Release();
 }
 
 HRESULT STDMETHODCALLTYPE CWMMetadataReader::QueryInterface(REFIID id, void** object)
@@ -332,14 +433,11 @@ ULONG STDMETHODCALLTYPE CWMMetadataReader::Release()
     return 1;
 }
 
-HRESULT STDMETHODCALLTYPE CWMMetadataReader::OnStatus(WMT_STATUS status, HRESULT result, WMT_ATTR_DATATYPE type,
-                                                      BYTE* value, void* context)
+HRESULT STDMETHODCALLTYPE CWMMetadataReader::OnStatus(WMT_STATUS status, HRESULT result, WMT_ATTR_DATATYPE, BYTE*,
+                                                      void*)
 {
-    if (status == WMT_OPENED || status == WMT_CLOSED) {
+    if (status == WMT_OPENED || status == WMT_CLOSED)
         m_statusResult = result;
-        if (m_sink)
-            m_sink->OnStatus(status, result, type, value, context);
-    }
     return S_OK;
 }
 
@@ -352,22 +450,17 @@ BOOL CWMMetadataReader::ReadFileInfo(const wchar_t* path, MediaFileInfo* info, B
 {
     if (truncated)
         *truncated = FALSE;
-    if (!path || !info)
+    if (!path || !info || !IsPlainFilePath(path))
         return FALSE;
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(com) && com != RPC_E_CHANGED_MODE)
-        return FALSE;
-    struct ComScope {
-        bool initialised;
-        ~ComScope()
-        {
-            if (initialised)
-                CoUninitialize();
-        }
-    } comScope{SUCCEEDED(com)};
-
     if (m_alive)
         return FALSE; // already reading (called again from a message dispatched by the wait)
+
+    // Our own reader first: it is bounded, and it decides for the formats it knows.
+    MediaTags own;
+    const bool ownFound = ReadMediaTags(path, &own) != FALSE;
+    if ((ownFound && !own.hasAudio) || (!ownFound && IsOwnFormatName(path)))
+        return FALSE;
+
     bool alive = true;
     struct AliveScope {
         CWMMetadataReader* self;
@@ -380,56 +473,33 @@ BOOL CWMMetadataReader::ReadFileInfo(const wchar_t* path, MediaFileInfo* info, B
     } aliveScope{this, &alive};
     m_alive = &alive;
 
-    ReaderSession session;
-    session.sink = new CReaderStatusSink;
-    if (!session.sink->Event()) {
-        session.Close(0, nullptr);
-        return FALSE;
-    }
-    const DWORD start = GetTickCount();
+    // The runtime's answers, and DirectShow's length when nobody else knows the bitrate; waited for
+    // with the window kept alive, and never longer than the limit.
     RuntimeValues runtime;
-    session.reader = CreateRuntimeReader();
-    if (session.reader) {
-        m_reader = session.reader;
-        m_reader->AddRef();
-        m_sink = session.sink;
-        m_sink->AddRef();
-        session.sink->Expect();
-        if (SUCCEEDED(session.reader->Open(path, session.sink, nullptr))) {
-            session.open = true;
-            const bool opened = WaitForStatus(session.sink, WMT_OPENED, kWaitLimitMs, &alive);
-            if (!alive) {
-                session.Close(kWaitLimitMs, nullptr);
-                return FALSE;
-            }
-            m_statusResult = session.sink->Result();
-            if (opened && SUCCEEDED(m_statusResult) &&
-                SUCCEEDED(session.reader->QueryInterface(__uuidof(IWMHeaderInfo),
-                                                         reinterpret_cast<void**>(&m_headerInfo)))) {
-                ReadRuntimeAttributes(m_headerInfo, runtime);
-                m_headerInfo->Release();
-                m_headerInfo = nullptr;
-            }
+    ULONGLONG measured = 0;
+    bool measuredOk = false;
+    auto* job = new CSystemMediaJob(path, ownFound && own.hasBitrate, kWaitLimitMs);
+    if (job->Start()) {
+        const DWORD start = GetTickCount();
+        bool done = false;
+        for (;;) {
+            const DWORD elapsed = GetTickCount() - start;
+            done = PumpWait(job->Done(), elapsed < kWaitLimitMs ? kWaitLimitMs - elapsed : 0, &alive) != FALSE;
+            if (done || !alive || GetTickCount() - start >= kWaitLimitMs)
+                break;
         }
+        if (done || job->RuntimeRead())
+            runtime = job->Runtime();
+        if (done)
+            measuredOk = job->Measured(&measured);
     }
-    // One time limit for the file; a close still gets a moment when the open used it up.
-    const DWORD elapsed = GetTickCount() - start;
-    session.Close(elapsed + 1000 < kWaitLimitMs ? kWaitLimitMs - elapsed : 1000, &alive);
+    job->Release();
     if (!alive)
         return FALSE;
-    if (m_reader) {
-        m_reader->Release();
-        m_reader = nullptr;
-    }
-    if (m_sink) {
-        m_sink->Release();
-        m_sink = nullptr;
-    }
+    m_statusResult = runtime.hasFormat || runtime.hasDuration ? S_OK : E_FAIL;
 
     // The runtime's answers first; our own reader gives what it leaves out (under Wine all but
     // the duration).
-    MediaTags own;
-    const bool ownFound = ReadMediaTags(path, &own) != FALSE;
     const int container = runtime.hasFormat ? int(runtime.container) : ownFound ? own.container : kContainerUnknown;
     const int format = container == kContainerMp3 ? 1 : container == kContainerAsf ? 2 : 0;
     const bool hasDuration = runtime.hasDuration || own.hasDuration;
@@ -460,11 +530,10 @@ BOOL CWMMetadataReader::ReadFileInfo(const wchar_t* path, MediaFileInfo* info, B
     if (hasBitrate)
         return TRUE;
 
-    // Without a bitrate the header counts as unread: DirectShow measures the length, and failing
-    // that a length the runtime or the tags gave is kept.
+    // Without a bitrate the header counts as unread: DirectShow's length, and failing that a
+    // length the runtime or the tags gave.
     info->format = 0;
-    ULONGLONG measured = 0;
-    if (MeasureWithDirectShow(path, &measured)) {
+    if (measuredOk) {
         info->duration = measured;
         return TRUE;
     }

@@ -22,20 +22,21 @@ struct MediaFileInfo {
 // limitMs (0 looks once). A WM_QUIT met on the way stays for the caller's message loop.
 BOOL WaitWithMessagePump(HANDLE event, DWORD limitMs);
 
-class CReaderStatusSink;
-
 class CWMMetadataReader : public IWMReaderCallback {
 public:
-    // How long one file may take to open, and then to close.
-    static constexpr DWORD kWaitLimitMs = 10000;
+    // How long the system's media stack may take for one file (open, header, close and the
+    // DirectShow length together); beyond it the file is read as if the system had no answer.
+    // Broken files can make the runtime and the filter graph wait for ever; a user importing a
+    // folder of files waits a few seconds for such a file, no more.
+    static constexpr DWORD kWaitLimitMs = 4000;
 
     CWMMetadataReader();
     CWMMetadataReader(const CWMMetadataReader&) = delete;
     CWMMetadataReader& operator=(const CWMMetadataReader&) = delete;
     virtual ~CWMMetadataReader();
 
-    // IWMReaderCallback. The object's life is its owner's: the runtime is handed a counted
-    // stand-in that forwards here only while this object exists.
+    // IWMReaderCallback. The object's life is its owner's; the runtime itself is handed a counted
+    // stand-in on a thread of the read's own.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
@@ -45,14 +46,12 @@ public:
                                        void* context) override;
 
     // TRUE when the header was read or the length measured; the caller may preset the texts,
-    // which stay when the file has none. truncated is set when the title had to be cut.
+    // which stay when the file has none. truncated is set when the title had to be cut. Only plain
+    // files are read; an MP3 or WMA file (by name or content) in which our own reader finds no
+    // sound is refused. Window messages are handled while the system reads the file.
     BOOL ReadFileInfo(const wchar_t* path, MediaFileInfo* info, BOOL* truncated);
 
 private:
-    HRESULT m_statusResult = S_OK; // as the stand-in last reported it
-    // Held only while ReadFileInfo runs; a call in progress keeps references of its own.
-    IWMReader* m_reader = nullptr;
-    IWMHeaderInfo* m_headerInfo = nullptr;
-    CReaderStatusSink* m_sink = nullptr; // owns the auto-reset event the waits use
+    HRESULT m_statusResult = S_OK; // of the last open or close
     bool* m_alive = nullptr; // set by a ReadFileInfo in progress; cleared when this object is destroyed
 };

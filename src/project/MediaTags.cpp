@@ -1,5 +1,7 @@
 #include "project/MediaTags.h"
 
+#include "base/FilePaths.h"
+
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,8 @@ constexpr size_t kMaxTextFrameBytes = 64 * 1024;
 constexpr size_t kMaxUnsyncTagBytes = 16 * 1024 * 1024;
 // How far after the tags the first MPEG frame is looked for.
 constexpr size_t kFrameSearchBytes = 128 * 1024;
+// How far after a frame that claims too much the next ID3 frame is looked for.
+constexpr size_t kFrameResyncBytes = 64 * 1024;
 
 class CFileSource : public CTagSource {
 public:
@@ -209,8 +213,49 @@ struct Id3Frames {
     ULONGLONG lengthMs = 0;
 };
 
+bool IsId3FrameId(const BYTE* id, size_t length)
+{
+    bool valid = id[0] >= 'A' && id[0] <= 'Z';
+    for (size_t i = 1; i < length; ++i)
+        valid = valid && ((id[i] >= 'A' && id[i] <= 'Z') || (id[i] >= '0' && id[i] <= '9'));
+    return valid;
+}
+
+DWORD Id3FrameSize(int major, const BYTE* header)
+{
+    if (major == 2)
+        return (DWORD(header[3]) << 16) | (DWORD(header[4]) << 8) | header[5];
+    DWORD size = 0;
+    // Some writers put plain sizes into 2.4 tags; a size that is not sync-safe is read plain.
+    if (major == 3 || !SyncSafe32(header + 4, &size))
+        size = BigEndian32(header + 4);
+    return size;
+}
+
+// After a frame that claims more than the tag holds, the next frame header that fits into the
+// tag, searched within the next kFrameResyncBytes; end when there is none.
+ULONGLONG FindNextId3Frame(CTagSource& source, int major, ULONGLONG from, ULONGLONG end)
+{
+    const size_t headerSize = major == 2 ? 6 : 10;
+    const size_t idLength = major == 2 ? 3 : 4;
+    std::vector<BYTE> window;
+    const ULONGLONG span = end - from;
+    if (!ReadClipped(source, from, span > kFrameResyncBytes ? kFrameResyncBytes : size_t(span), window))
+        return end;
+    for (size_t i = 0; i + headerSize <= window.size(); ++i) {
+        const BYTE* header = &window[i];
+        if (!IsId3FrameId(header, idLength))
+            continue;
+        const DWORD size = Id3FrameSize(major, header);
+        if (size > 0 && size <= end - (from + i + headerSize))
+            return from + i;
+    }
+    return end;
+}
+
 // The frames of one tag between begin and end of the source. Frames that are compressed or
-// encrypted are skipped; a frame running past the tag is read as far as the tag goes.
+// encrypted are skipped; so is a frame that claims more than the tag holds (its text would run
+// into the frames after it), and reading goes on at the next frame header found after it.
 void ParseId3Frames(CTagSource& source, int major, bool tagUnsync, ULONGLONG begin, ULONGLONG end, Id3Frames& out)
 {
     const size_t headerSize = major == 2 ? 6 : 10;
@@ -222,27 +267,16 @@ void ParseId3Frames(CTagSource& source, int major, bool tagUnsync, ULONGLONG beg
         if (header[0] == 0) // padding
             break;
         const size_t idLength = major == 2 ? 3 : 4;
-        bool validId = true;
-        for (size_t i = 0; i < idLength; ++i)
-            validId = validId && ((header[i] >= 'A' && header[i] <= 'Z') || (header[i] >= '0' && header[i] <= '9'));
-        if (!validId)
+        if (!IsId3FrameId(header, idLength))
             break;
-        DWORD size = 0;
-        BYTE formatFlags = 0;
-        if (major == 2) {
-            size = (DWORD(header[3]) << 16) | (DWORD(header[4]) << 8) | header[5];
-        } else if (major == 3) {
-            size = BigEndian32(header + 4);
-            formatFlags = header[9];
-        } else {
-            // Some writers put plain sizes into 2.4 tags; a size that is not sync-safe is read plain.
-            if (!SyncSafe32(header + 4, &size))
-                size = BigEndian32(header + 4);
-            formatFlags = header[9];
-        }
+        const DWORD size = Id3FrameSize(major, header);
+        const BYTE formatFlags = major == 2 ? 0 : header[9];
         const ULONGLONG bodyStart = pos + headerSize;
-        const ULONGLONG available = end - bodyStart;
-        const ULONGLONG bodySize = size < available ? size : available;
+        if (size > end - bodyStart) {
+            pos = FindNextId3Frame(source, major, bodyStart, end);
+            continue;
+        }
+        const ULONGLONG bodySize = size;
         const std::string id(reinterpret_cast<const char*>(header), idLength);
 
         std::wstring* target = nullptr;
@@ -289,8 +323,6 @@ void ParseId3Frames(CTagSource& source, int major, bool tagUnsync, ULONGLONG beg
                 }
             }
         }
-        if (bodySize < size)
-            break; // the tag ended inside this frame
         pos = bodyStart + bodySize;
     }
 }
@@ -476,9 +508,11 @@ void MeasureMpeg(CTagSource& source, ULONGLONG framePos, ULONGLONG audioEnd, con
     const size_t sideInfo = header.version == 1 ? (header.mono ? 17 : 32) : (header.mono ? 9 : 17);
     const ULONGLONG audioBytes = audioEnd - framePos;
     ULONGLONG frames = 0, bytes = 0;
+    bool constant = false;
     const size_t xing = 4 + sideInfo;
     if (header.layer == 3 && frame.size() >= xing + 8 &&
         (memcmp(&frame[xing], "Xing", 4) == 0 || memcmp(&frame[xing], "Info", 4) == 0)) {
+        constant = memcmp(&frame[xing], "Info", 4) == 0; // what LAME writes into constant-rate files
         const DWORD flags = BigEndian32(&frame[xing + 4]);
         size_t at = xing + 8;
         if ((flags & 1) && frame.size() >= at + 4) {
@@ -498,10 +532,13 @@ void MeasureMpeg(CTagSource& source, ULONGLONG framePos, ULONGLONG audioEnd, con
                         samples % header.sampleRate * 10000000ull / header.sampleRate;
         if (bytes == 0 || bytes > audioBytes)
             bytes = audioBytes;
+        // The byte count includes the frame that carries it, the frame count does not.
+        if (bytes > header.frameLength)
+            bytes -= header.frameLength;
         if (tags.duration > 0) {
             tags.hasDuration = true;
             tags.hasBitrate = true;
-            tags.bitrate = DWORD(bytes * 8ull * header.sampleRate / samples);
+            tags.bitrate = constant ? header.bitrate : DWORD(bytes * 8ull * header.sampleRate / samples);
         }
         return;
     }
@@ -535,6 +572,7 @@ bool ParseMp3(CTagSource& source, MediaTags& tags)
         found.bitrate = measured.bitrate;
     }
     found.container = kContainerMp3;
+    found.hasAudio = frame;
     tags = found;
     return true;
 }
@@ -544,6 +582,9 @@ const GUID kAsfHeader = {0x75B22630, 0x668E, 0x11CF, {0xA6, 0xD9, 0x00, 0xAA, 0x
 const GUID kAsfContentDescription = {0x75B22633, 0x668E, 0x11CF, {0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C}};
 const GUID kAsfExtendedContentDescription = {0xD2D0A440, 0xE307, 0x11D2, {0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50}};
 const GUID kAsfFileProperties = {0x8CABDCA1, 0xA947, 0x11CF, {0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65}};
+const GUID kAsfData = {0x75B22636, 0x668E, 0x11CF, {0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C}};
+// Object header, file id, packet count and the two reserved bytes.
+constexpr ULONGLONG kAsfDataObjectMinBytes = 50;
 
 bool SameGuid(const BYTE* p, const GUID& id)
 {
@@ -645,6 +686,14 @@ void ParseAsfFileProperties(CTagSource& source, ULONGLONG pos, ULONGLONG end, Me
     tags.bitrate = maxBitrate;
 }
 
+// The data object that must follow the header of a file with sound in it.
+bool HasAsfData(CTagSource& source, ULONGLONG headerEnd)
+{
+    BYTE object[24];
+    return source.Read(headerEnd, object, sizeof object) && SameGuid(object, kAsfData) &&
+           Little64(object + 16) >= kAsfDataObjectMinBytes;
+}
+
 bool ParseAsf(CTagSource& source, MediaTags& tags)
 {
     BYTE header[30];
@@ -653,9 +702,15 @@ bool ParseAsf(CTagSource& source, MediaTags& tags)
     const ULONGLONG declared = Little64(header + 16);
     if (declared < sizeof header)
         return false;
-    const ULONGLONG headerEnd = declared < source.Size() ? declared : source.Size();
     MediaTags found;
     found.container = kContainerAsf;
+    // A header that claims more than the file holds belongs to a cut file: nothing of it is taken.
+    if (declared > source.Size()) {
+        tags = found;
+        return true;
+    }
+    const ULONGLONG headerEnd = declared;
+    found.hasAudio = HasAsfData(source, headerEnd);
     ULONGLONG pos = sizeof header;
     for (DWORD count = Little32(header + 24); count > 0 && headerEnd - pos >= 24; --count) {
         BYTE object[24];
@@ -766,8 +821,7 @@ BOOL ReadMediaTags(const wchar_t* path, MediaTags* tags)
     *tags = MediaTags();
     if (!path)
         return FALSE;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = OpenPlainFileForRead(path);
     if (file == INVALID_HANDLE_VALUE)
         return FALSE;
     CFileSource source(file);

@@ -14,6 +14,9 @@ constexpr int kContainerAsf = 1;
 
 struct MediaTags {
     int container = kContainerUnknown;
+    // An MPEG frame, or an ASF header that fits into the file followed by its data object; a
+    // recognised file without it is a cut or broken one.
+    bool hasAudio = false;
     // Empty when the file has none.
     std::wstring title;
     std::wstring author;
@@ -35,7 +38,7 @@ public:
 };
 
 // TRUE when the file is recognised as MP3 or ASF (tags then holds what was found); FALSE for a
-// file that cannot be opened or is neither.
+// file that cannot be opened (only plain files are) or is neither.
 BOOL ReadMediaTags(const wchar_t* path, MediaTags* tags);
 BOOL ReadMediaTags(CTagSource& source, MediaTags* tags);
 

@@ -210,32 +210,48 @@ HRESULT CPaperTemplateManager::SetPaper(const PaperInfo& paper)
 
 namespace {
 
+// Lengths on a sheet stay within the largest sheet, either way from its corner: a label of
+// 2^31 hundredths of a millimetre would make every drawing of the sheet allocate for it.
+int ClampToSheet(int value, int low)
+{
+    return value < low ? low : value > kMaxPaperExtent ? kMaxPaperExtent : value;
+}
+
 HRESULT ReadMatrix(CXmlDocument& file, IXMLDOMNode* node, MatrixInfo& matrix)
 {
-    return CTemplateAttributeReader(file, node)
-        .Number(L"top", &matrix.top)
-        .Number(L"left", &matrix.left)
-        .Number(L"width", &matrix.width)
-        .Number(L"height", &matrix.height)
-        .Word(L"shape", g_matrixShapeNames, kMatrixRectangle, &matrix.shape)
-        .Result();
+    const HRESULT hr = CTemplateAttributeReader(file, node)
+                           .Number(L"top", &matrix.top)
+                           .Number(L"left", &matrix.left)
+                           .Number(L"width", &matrix.width)
+                           .Number(L"height", &matrix.height)
+                           .Word(L"shape", g_matrixShapeNames, kMatrixRectangle, &matrix.shape)
+                           .Result();
+    matrix.top = ClampToSheet(matrix.top, -kMaxPaperExtent);
+    matrix.left = ClampToSheet(matrix.left, -kMaxPaperExtent);
+    matrix.width = ClampToSheet(matrix.width, 0);
+    matrix.height = ClampToSheet(matrix.height, 0);
+    return hr;
 }
 
 HRESULT ReadCut(CXmlDocument& file, IXMLDOMNode* node, CutInfo& cut)
 {
-    return CTemplateAttributeReader(file, node)
-        .Word(L"axis", g_axisNames, 0, &cut.axis)
-        .Number(L"offset", &cut.offset)
-        .Word(L"remove", g_cutRemoveNames, 0, &cut.remove)
-        .Result();
+    const HRESULT hr = CTemplateAttributeReader(file, node)
+                           .Word(L"axis", g_axisNames, 0, &cut.axis)
+                           .Number(L"offset", &cut.offset)
+                           .Word(L"remove", g_cutRemoveNames, 0, &cut.remove)
+                           .Result();
+    cut.offset = ClampToSheet(cut.offset, -kMaxPaperExtent);
+    return hr;
 }
 
 HRESULT ReadFold(CXmlDocument& file, IXMLDOMNode* node, FoldInfo& fold)
 {
-    return CTemplateAttributeReader(file, node)
-        .Word(L"axis", g_axisNames, 0, &fold.axis)
-        .Number(L"offset", &fold.offset)
-        .Result();
+    const HRESULT hr = CTemplateAttributeReader(file, node)
+                           .Word(L"axis", g_axisNames, 0, &fold.axis)
+                           .Number(L"offset", &fold.offset)
+                           .Result();
+    fold.offset = ClampToSheet(fold.offset, -kMaxPaperExtent);
+    return hr;
 }
 
 HRESULT ReadLabel(CXmlDocument& file, IXMLDOMNode* labelNode, LabelInfo& label)

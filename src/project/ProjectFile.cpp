@@ -10,6 +10,7 @@
 
 #include "base/ValueWords.h"
 #include "base/XmlDocument.h"
+#include "project/LayoutRecords.h"
 #include "project/LayoutXml.h"
 
 namespace {
@@ -230,7 +231,7 @@ HRESULT ReadStyleAttributes(CXmlDocument& xml, TitleStyleSet* s)
     int height = 0;
     s->font.pointSize = r.Int(L"font_height", &height) ? static_cast<float>(height) : 24.0f;
     int alignment = 0;
-    s->paragraph.horizontalAlign = r.Int(L"alignment", &alignment) ? alignment : kHostAlignCentre;
+    s->paragraph.horizontalAlign = r.Int(L"alignment", &alignment) ? ClampedParagraphAlign(alignment) : kHostAlignCentre;
     if (!r.Bool(L"face_enabled", &s->face.enabled))
         s->face.enabled = TRUE;
     if (!r.Bool(L"border_enabled", &s->border.enabled))

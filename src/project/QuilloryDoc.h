@@ -42,6 +42,10 @@ BOOL ParseDateText(const wchar_t* text, SYSTEMTIME* date);
 
 // The install folder of the product under the machine-wide key path; empty when none is found.
 std::wstring FindCallerInstallPath(const wchar_t* keyPath);
+// A snapshot path a hand-over file may name: a plain absolute path (drive or network share) of a
+// ".png" file outside the Windows folder and the program folder. The print job writes the file,
+// and deletes it when the print fails.
+BOOL IsHandOverSnapshotPath(const wchar_t* path);
 
 class CQuilloryDoc : public CDocument {
     DECLARE_DYNCREATE(CQuilloryDoc)

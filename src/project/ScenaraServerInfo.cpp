@@ -9,6 +9,7 @@
 #include "base/MsxmlIds.h"
 #include "base/Scoped.h"
 #include "base/SystemHelpers.h"
+#include "base/XmlDocument.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ BOOL CScenaraServerInfo::Query()
     std::wstring text(chars, L'\0');
     if (chars > 0)
         MultiByteToWideChar(CP_ACP, 0, reply.data(), static_cast<int>(reply.size()), &text[0], chars);
+    if (!IsXmlPrologAcceptable(text))
+        return FALSE;
     BSTR xml = SysAllocString(text.c_str());
     VARIANT_BOOL loaded = VARIANT_FALSE;
     const HRESULT hr = doc->loadXML(xml, &loaded);

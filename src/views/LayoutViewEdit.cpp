@@ -392,7 +392,11 @@ void CLayoutView::InsertPicture()
         return;
     // An empty box: the layout places the picture at its own size.
     const RECT box = {100, 4000, 100, 4000};
-    m_pLayout->AddImageItem(path.c_str(), &box);
+    // A picture that does not load adds nothing, so the job is unchanged.
+    if (!m_pLayout->AddImageItem(path.c_str(), &box)) {
+        ShowPictureLoadFailure(path);
+        return;
+    }
     MarkDocumentChanged();
     RedrawAfterEdit();
 }

@@ -210,4 +210,61 @@ TEST_F(HandOverTest, ACallerWithoutInstallPathLeavesTheFolderEmpty)
     EXPECT_STREQ(L"C:\\out\\shot.png", m_doc->m_szSnapshotPath);
 }
 
+TEST_F(HandOverTest, AFileFarLargerThanAnyHandOverIsUnreadable)
+{
+    // 100,000 sections and 999 tracks to look up: read through the profile functions, a file of
+    // this kind keeps the start busy for seconds, and a few megabytes of it for minutes.
+    std::string text = "[GENERAL]\r\nTitle=Too Big\r\nTrackNumber=999\r\n";
+    for (int i = 0; text.size() <= 1024 * 1024; ++i)
+        text += "[S" + std::to_string(i) + "]\r\n";
+    const std::wstring path = WriteHandOver(text);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(m_doc->ReadHandOverFile(path.c_str()));
+    EXPECT_LT(GetTickCount() - start, 5000u); // a watchdog only
+    EXPECT_STREQ(L"", m_doc->m_szTitle);
+}
+
+TEST_F(HandOverTest, SnapshotPathsThatCouldHarmAreNotTaken)
+{
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_NE(0u, GetWindowsDirectoryW(windows, MAX_PATH));
+    const std::wstring program = qytest::ProgramFolder();
+    ASSERT_FALSE(program.empty());
+    std::wstring programNoSlash = program;
+    if (programNoSlash.back() == L'\\')
+        programNoSlash.pop_back();
+    wchar_t shortWindows[MAX_PATH] = {};
+    GetShortPathNameW(windows, shortWindows, MAX_PATH);
+    const std::wstring refused[] = {
+        std::wstring(windows) + L"\\shot.png",
+        std::wstring(windows) + L"\\system32\\shot.png",
+        L"\\\\?\\" + std::wstring(windows) + L"\\shot.png",
+        std::wstring(windows) + L"\\..\\" + (wcsrchr(windows, L'\\') + 1) + L"\\Fonts\\shot.png",
+        std::wstring(shortWindows) + L"\\shot.png",
+        programNoSlash + L"\\shot.png",
+        programNoSlash + L"\\content\\..\\Skin\\shot.png",
+        L"\\\\?\\" + programNoSlash + L"\\shot.png",
+        L"\\\\.\\C:\\out\\shot.png",
+        L"\\\\?\\GLOBALROOT\\Device\\shot.png",
+        L"C:\\out\\nul.png",
+        L"C:\\out\\COM1.png",
+        L"shot.png",
+        L"C:shot.png",
+        L"C:\\out\\shot.bmp",
+        L"C:\\out\\shot.png:stream",
+    };
+    for (const std::wstring& snapshot : refused) {
+        CQuilloryDoc doc;
+        const std::wstring path = WriteHandOver("[GENERAL]\r\nSnapShotFilePath=" + Narrow(snapshot) + "\r\nTitle=Kept\r\n");
+        ASSERT_TRUE(doc.ReadHandOverFile(path.c_str())) << Narrow(snapshot);
+        EXPECT_FALSE(doc.m_bSnapshotRequested) << Narrow(snapshot);
+        EXPECT_STREQ(L"", doc.m_szSnapshotPath) << Narrow(snapshot);
+        EXPECT_STREQ(L"Kept", doc.m_szTitle) << Narrow(snapshot);
+    }
+    for (const wchar_t* snapshot : {L"C:\\out\\shot.png", L"\\\\server\\share\\Shots\\Design.PNG", L"D:\\x.png",
+                                    L"\\\\?\\C:\\out\\shot.png"}) {
+        EXPECT_TRUE(IsHandOverSnapshotPath(snapshot)) << snapshot;
+    }
+}
+
 } // namespace

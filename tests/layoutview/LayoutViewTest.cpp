@@ -16,6 +16,7 @@
 #include <cmath>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "support/TestLayout.h"
 #include "support/TestProcess.h"
 #include "../layoutdialogs/DialogDriver.h"
@@ -718,6 +719,42 @@ TEST_F(LayoutViewTest, InsertPictureTakesTheChosenFileAtItsOwnSize)
     EXPECT_TRUE(doc->m_bEdited);
     // Not selected by the insertion.
     EXPECT_NE(id, view->GetSelectedId());
+}
+
+TEST_F(LayoutViewTest, APictureThatCannotBeReadIsReportedAndChangesNothing)
+{
+    qytest::TempFolder folder;
+    const std::wstring picture = folder.File(L"broken.png");
+    qytest::WriteFileBytes(picture, "not a picture at all");
+    EnterLayoutStep();
+    CLabelLayout* layout = view->GetLayout();
+    const int count = layout->GetItemCount();
+    doc->ClearModified();
+    doc->m_bEdited = FALSE;
+    std::wstring boxText;
+    layouttest::DialogDriver driver;
+    driver
+        .Then([picture](HWND dialog) {
+            HWND name = GetDlgItem(dialog, 1148);
+            if (!name)
+                name = GetDlgItem(dialog, 1152);
+            SetWindowTextW(name, picture.c_str());
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        })
+        .Then([&boxText](HWND box) {
+            wchar_t text[2048] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 2048);
+            boxText = text;
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        })
+        .Start();
+    Click(view->m_hWnd, IDC_LAYOUT_INSERT_PICTURE);
+    EXPECT_EQ(2u, driver.StepsRun());
+    EXPECT_NE(std::wstring::npos, boxText.find(ResString(IDS_PICTURE_LOAD_FAILED))) << boxText;
+    EXPECT_NE(std::wstring::npos, boxText.find(L"\"" + picture + L"\"")) << boxText;
+    EXPECT_EQ(count, layout->GetItemCount());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->m_bEdited);
 }
 
 TEST_F(LayoutViewTest, AnOwnBackgroundPictureIsKeptAsTheUsersOwn)

@@ -325,6 +325,66 @@ TEST_F(LayoutSection, ReadingSkipsWhatCannotBeReadAndGoesOn)
     EXPECT_EQ(1, pictureIds[1] - pictureIds[0]);
 }
 
+TEST_F(LayoutSection, ValuesOutsideTheirRangesAreHeldToThem)
+{
+    const std::string path(m_picture.begin(), m_picture.end());
+    struct Case {
+        const char* box; // left, top, width, height
+        RECT expected;
+    } boxes[] = {
+        {"left=\"-2147483648\" top=\"2147483647\" width=\"4294967295\" height=\"2147483647\"", {-15000, 15000, -15000, 30000}},
+        // beyond 64 bits: no number, so 0
+        {"left=\"18446744073709551615\" top=\"99999999999999999999\" width=\"-5\" height=\"-2147483648\"", {-1, 0, -1, 0}},
+        {"left=\"4294967146\" top=\"1500\" width=\"9000\" height=\"1800\"", {-150, 1500, 8850, 3300}}, // as written
+        {"left=\"15000\" top=\"-15000\" width=\"30000\" height=\"30000\"", {15000, -15000, 30000, 0}},
+    };
+    // Scattered z-orders, the 32-bit forms of negative ones among them: the stacking they give, numbered.
+    const char* const zOrders[] = {"2147483648", "7", "4294967295", "0"};
+    std::string section = "<LAYOUT>";
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string box = std::string("<BOUNDBOX ") + boxes[i].box + " z_order=\"" + zOrders[i] + "\" align=\"\" valign=\"\"/>";
+        if (i % 2 == 0)
+            section += "<CAPTION type=\"NONE\">" + box + "<FONT alignment=\"" + (i == 0 ? "4294967295" : "3") +
+                       "\" color=\"0x000000\"/><TEXT angle=\"0\" default=\"t\" curving=\"STRAIGHT\"/></CAPTION>";
+        else
+            section += "<IMAGE background=\"" + path + "\">" + box + "</IMAGE>";
+    }
+    section += "<CONTENT loading=\"BALANCED\" break=\"BY_ROW\" row_spacing=\"0\"><FIELD type=\"SONG\" width=\"100\"/>"
+               "<BOUNDBOX left=\"-2147483648\" top=\"0\" width=\"4294967296\" height=\"1\" z_order=\"5\"/>"
+               "<FONT alignment=\"-1\" color=\"0x000000\"/></CONTENT></LAYOUT>";
+    CLabelLayout layout;
+    qytest::CreateLayoutCanvas(layout, kDiscLabel);
+    ASSERT_GE(ReadSection(section, layout), 0);
+    ASSERT_EQ(5, layout.GetItemCount());
+    // Bottom to top: 2147483648 (read as INT_MIN), 4294967295 (-1), 0, 5, 7; numbered 0 to 4.
+    const int expectedOrder[] = {0, 2, 3, 4, 1}; // index into the file's items, the track list being 4
+    for (int i = 0; i < 5; ++i) {
+        const CLayoutItem* item = layout.GetItemAt(i);
+        EXPECT_EQ(i, item->GetZOrder()) << i;
+        const int source = expectedOrder[i];
+        RECT box = {};
+        if (item->GetType() == kItemText)
+            box = static_cast<const CTextItem*>(item)->GetBox();
+        else if (item->GetType() == kItemPicture)
+            box = static_cast<const CImageItem*>(item)->GetBox();
+        else
+            box = static_cast<const CTrackListItem*>(item)->GetBox();
+        const RECT expected = source < 4 ? boxes[source].expected : RECT{-15000, 0, 0, 1};
+        EXPECT_EQ(expected.left, box.left) << i;
+        EXPECT_EQ(expected.top, box.top) << i;
+        EXPECT_EQ(expected.right, box.right) << i;
+        EXPECT_EQ(expected.bottom, box.bottom) << i;
+        if (item->GetType() != kItemPicture) {
+            const BYTE* paragraph = item->GetType() == kItemText
+                                        ? static_cast<const CTextItem*>(item)->GetStyleBlocks().d
+                                        : static_cast<const CTrackListItem*>(item)->GetStyleBlocks().d;
+            int align = -2;
+            memcpy(&align, paragraph, sizeof align);
+            EXPECT_EQ(kHostAlignCentre, align) << i;
+        }
+    }
+}
+
 TEST_F(LayoutSection, PictureThatCannotLoadIsReportedAndSkipped)
 {
     const std::string section =

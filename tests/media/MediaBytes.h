@@ -83,6 +83,15 @@ inline std::string XingFrame(DWORD frames, DWORD bytes, bool vbri = false)
     return frame;
 }
 
+// The "Info" header LAME writes into the first frame of a constant-rate file.
+inline std::string InfoFrame(DWORD frames, DWORD bytes)
+{
+    std::string frame = Mp3Frame(128);
+    const std::string info = std::string("Info") + Be32(3) + Be32(frames) + Be32(bytes);
+    frame.replace(36, info.size(), info);
+    return frame;
+}
+
 enum { kLatin1 = 0, kUtf16Bom = 1, kUtf16Be = 2, kUtf8 = 3, kUtf16BeBom = 4, kUtf16NoBom = 5 };
 
 // Body of an ID3v2 text frame.

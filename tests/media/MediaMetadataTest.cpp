@@ -2,6 +2,9 @@
 #include "project/MediaMetadata.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include "support/ScreenDpi.h"
 
 using namespace media_bytes;
 
@@ -52,8 +55,14 @@ CWMMetadataReader* g_reenter = nullptr;
 BOOL g_reenterResult = TRUE;
 std::wstring g_reenterPath;
 
+int g_ticks = 0;
+
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_TIMER) {
+        ++g_ticks;
+        return 0;
+    }
     if (message == WM_APP) {
         ++g_dispatched;
         if (g_victim) {
@@ -202,6 +211,68 @@ TEST(MediaMetadata, BrokenFilesGiveACleanAnswer)
     EXPECT_FALSE(reader.ReadFileInfo(nullptr, &info, &result));
 }
 
+TEST(MediaMetadata, OurFormatsWithoutSoundAreRefusedWhateverTheSystemSays)
+{
+    const std::string wma = AsfFile(AsfFileProperties(2000, 128000) + AsfContentDescription(L"Cut", L"A"), 2) +
+                            std::string(4000, '\x11');
+    std::string noise(16384, '\0');
+    unsigned seed = 15;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    const std::string header = wma.substr(0, wma.find(AsfDataId()));
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        std::string bytes;
+    } cases[] = {
+        {"WMA cut at 200 bytes: the header claims more than the file holds", L"cut.wma", wma.substr(0, 200)},
+        {"ASF header without its data object", L"header.wma", header},
+        {"random bytes named .mp3", L"noise.mp3", noise},
+        {"ID3 tag without a frame after it", L"tag.mp3", Id3Texts(3, kLatin1, L"T", L"A", L"B", L"C")},
+        {"a cut WMA under another name", L"cut.bin", wma.substr(0, 200)},
+    };
+    for (const auto& c : cases) {
+        BOOL result = TRUE;
+        const MediaFileInfo info = ReadInfo(c.file, c.bytes, &result);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(0u, info.duration) << c.name;
+        EXPECT_STREQ(L"Preset title", info.title) << c.name;
+    }
+}
+
+TEST(MediaMetadata, AFrameClaimingMoreThanTheTagKeepsTheArtist)
+{
+    const std::string tag = Id3v2(3, std::string("TIT2") + Be32(0x7FFFFFFF) + std::string(2, '\0') +
+                                         TextBody(kLatin1, L"Huge Frame") +
+                                         Id3Frame(3, "TPE1", TextBody(kLatin1, L"Kept Artist")));
+    BOOL result = FALSE;
+    const MediaFileInfo info = ReadInfo(L"huge.mp3", tag + Mp3Frames(50), &result);
+    EXPECT_TRUE(result);
+    EXPECT_STREQ(L"Preset title", info.title);
+    EXPECT_STREQ(L"Kept Artist", info.author);
+    EXPECT_EQ(128000u, info.bitrate);
+}
+
+TEST(MediaMetadata, ConstantRateInfoHeaderGivesTheFramesRate)
+{
+    BOOL result = FALSE;
+    const MediaFileInfo info = ReadInfo(L"info.mp3", InfoFrame(78, 79 * 384) + Mp3Frames(78), &result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(1, info.format);
+    EXPECT_EQ(128000u, info.bitrate);
+}
+
+TEST(MediaMetadata, OnlyPlainFilesAreRead)
+{
+    CWMMetadataReader reader;
+    MediaFileInfo info;
+    BOOL truncated = FALSE;
+    for (const wchar_t* path : {L"\\\\.\\COM1", L"CON", L"C:\\music\\nul.mp3", L"\\\\?\\GLOBALROOT\\Device\\Null"})
+        EXPECT_FALSE(reader.ReadFileInfo(path, &info, &truncated)) << path;
+}
+
 TEST(MediaMetadata, OtherMediaIsMeasuredOnly)
 {
     BOOL result = FALSE;
@@ -294,6 +365,27 @@ TEST_F(MediaWindowTest, ReadingAgainDuringTheWaitIsRefused)
     DeleteFileW(g_reenterPath.c_str());
 }
 
+TEST_F(MediaWindowTest, TheSystemsMediaStackIsWaitedForBoundedAndWithTheWindowAlive)
+{
+    // A WAV whose data runs far past what its header declares keeps DirectShow busy for many
+    // seconds under Wine; a broken WMA can keep the runtime from answering at all.
+    const std::wstring path = WriteTestFile(L"overlong.wav", Wav(300) + std::string(2 * 1024 * 1024, '\0'));
+    g_ticks = 0;
+    ASSERT_NE(0u, SetTimer(g_window, 1, 50, nullptr));
+    CWMMetadataReader reader;
+    MediaFileInfo info;
+    BOOL truncated = FALSE;
+    const DWORD start = GetTickCount();
+    reader.ReadFileInfo(path.c_str(), &info, &truncated);
+    const DWORD elapsed = GetTickCount() - start;
+    KillTimer(g_window, 1);
+    // A watchdog only: the limit itself is a few seconds.
+    EXPECT_LT(elapsed, 30000u);
+    // The window's timer kept running (a quarter of its ticks, for a busy machine).
+    EXPECT_GE(g_ticks, int(elapsed / 200)) << elapsed << " ms";
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(MediaWindowTest, PumpedWait)
 {
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -326,4 +418,63 @@ TEST_F(MediaWindowTest, PumpedWait)
         }
     EXPECT_TRUE(sawQuit);
     CloseHandle(event);
+}
+
+namespace {
+
+// This process's threads as Windows knows them.
+int ThreadCount()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+} // namespace
+
+TEST(MediaMetadata, FilesThatBlockTheSystemsMediaStackDoNotPileUpItsThreads)
+{
+    // In a process of its own: the threads the system leaves blocked would stay for the tests after.
+    EXPECT_EQ(0, qytest::RunThisProgram({L"--gtest_filter=MediaMetadata.DISABLED_*", L"--gtest_also_run_disabled_tests"},
+                                        240000));
+}
+
+// Run by the test above.
+TEST(MediaMetadata, DISABLED_ReadsOfBlockingFilesInARow)
+{
+    // A WAV followed by empty chunks far past its declared end (as mutated by the fuzz harness):
+    // under Wine the system's reader blocks on it and keeps its threads, a pipeline each.
+    const std::wstring path = WriteTestFile(L"blocking.wav", Wav(300) + std::string(2 * 1024 * 1024, '\0'));
+    CWMMetadataReader reader;
+    const int before = ThreadCount();
+    ASSERT_GT(before, 0);
+    int afterTwo = before;
+    for (int read = 1; read <= 8; ++read) {
+        MediaFileInfo info;
+        BOOL truncated = FALSE;
+        reader.ReadFileInfo(path.c_str(), &info, &truncated);
+        const int now = ThreadCount();
+        printf("read %d: %d threads (%d before the first)\n", read, now, before);
+        if (read == 2) {
+            afterTwo = now;
+        } else if (read > 2) {
+            EXPECT_LE(now, afterTwo) << "read " << read << " left more threads behind";
+        }
+    }
+    // And a good file still reads, from our own reader.
+    const std::wstring good = WriteTestFile(L"good.mp3", Id3Texts(3, kLatin1, L"Still", L"Read", L"", L"") + Mp3Frames(20));
+    MediaFileInfo info;
+    BOOL truncated = FALSE;
+    EXPECT_TRUE(reader.ReadFileInfo(good.c_str(), &info, &truncated));
+    EXPECT_STREQ(L"Still", info.title);
+    DeleteFileW(good.c_str());
+    DeleteFileW(path.c_str());
 }

@@ -129,7 +129,14 @@ TEST(MediaTags, XingAndVbriHeadersGiveVariableBitrateLength)
     for (bool vbri : {false, true}) {
         const MediaTags tags = Read(XingFrame(100, bytes, vbri) + audio);
         EXPECT_EQ(100 * kFrameUnits, tags.duration) << vbri;
-        EXPECT_EQ(bytes * 8ull * 48000 / (100 * 1152), tags.bitrate) << vbri;
+        // The byte count includes the header's own frame, the frame count does not.
+        EXPECT_EQ(64000u, tags.bitrate) << vbri;
+    }
+    // LAME's "Info" header of a constant-rate file: the rate of its frames, whatever the counts.
+    for (DWORD counted : {DWORD(79 * 384), DWORD(79 * 384 + 1000), DWORD(78 * 384)}) {
+        const MediaTags tags = Read(InfoFrame(78, counted) + Mp3Frames(78));
+        EXPECT_EQ(128000u, tags.bitrate) << counted;
+        EXPECT_EQ(78 * kFrameUnits, tags.duration) << counted;
     }
     // A frame count that cannot fit into the file is not believed.
     const MediaTags tags = Read(XingFrame(0x7FFFFFFF, bytes) + audio);
@@ -220,10 +227,21 @@ TEST(MediaTags, SizeFieldsLargerThanTheFileAreNotTrusted)
     EXPECT_FALSE(tags.hasDuration || tags.hasBitrate);
     EXPECT_LE(source.bytesRead, 4 * bytes.size());
 
-    // A frame that claims more than its tag, and an unsynchronised tag that claims too much.
-    bytes = Id3v2(3, std::string("TIT2") + Be32(0x7FFFFFF0) + std::string(2, '\0') + TextBody(kLatin1, L"Cut"));
-    tags = Read(bytes + Mp3Frames(3));
-    EXPECT_EQ(L"Cut", tags.title);
+    // A frame that claims more than its tag is skipped: its text would run into the frames after
+    // it, which are still read.
+    for (int major : {2, 3, 4}) {
+        const std::string title = major == 2 ? "TT2" : "TIT2";
+        const std::string claim = major == 2 ? std::string("\xFF\xFF\xFF") : Be32(0x7FFFFFFF) + std::string(2, '\0');
+        bytes = Id3v2(major, title + claim + TextBody(kLatin1, L"Huge Frame") +
+                                 Id3Frame(major, major == 2 ? "TP1" : "TPE1", TextBody(kLatin1, L"The Artist")) +
+                                 Id3Frame(major, major == 2 ? "TAL" : "TALB", TextBody(kLatin1, L"The Album")));
+        tags = Read(bytes + Mp3Frames(3));
+        EXPECT_EQ(L"", tags.title) << major;
+        EXPECT_EQ(L"The Artist", tags.author) << major;
+        EXPECT_EQ(L"The Album", tags.album) << major;
+        EXPECT_TRUE(tags.hasAudio) << major;
+    }
+    // And an unsynchronised tag that claims too much.
     bytes = std::string("ID3\x03\x00\x80", 6) + SyncSafe(0x0FFFFFFF) + frame;
     EXPECT_EQ(L"Big Tag", Read(bytes).title);
 

@@ -395,6 +395,32 @@ std::vector<Hostile> HostileBmps()
         beyond.resize(200);
         h.push_back({"pixels past the end", beyond, kPictureBroken});
     }
+    // Headers of small mutated files that once escaped the loader as exceptions, wrote past a
+    // buffer or took hundreds of megabytes: huge sizes over a few bytes of pixels.
+    const auto sized = [](BmpFile f, LONG width, LONG height) {
+        f.width = width;
+        f.height = height;
+        return MakeBmp(f);
+    };
+    h.push_back({"RLE8 of 1073741840 x 8", sized(Rle8({5, 1, 0, 1}), 1073741840, 8), kPictureTooLarge});
+    h.push_back({"RLE8 of 134217744 x 8", sized(Rle8({5, 1, 0, 1}), 134217744, 8), kPictureTooLarge});
+    h.push_back({"RLE4 of 8388624 x 8", sized(Rle(4, {5, 0x12, 0, 1}), 8388624, 8), kPictureTooLarge});
+    h.push_back({"RLE4 of 536870928 x 520", sized(Rle(4, {5, 0x12, 0, 1}), 536870928, 520), kPictureTooLarge});
+    h.push_back({"16 bpp of 16 x 134217736", sized(Plain(1, 1, 16, 256), 16, 134217736), kPictureTooLarge});
+    h.push_back({"32 bpp of 16 x -134217736", sized(Plain(1, 1, 32, 512), 16, -134217736), kPictureTooLarge});
+    h.push_back({"1 bpp of 16777232 x -8", sized(Plain(1, 1, 1, 32), 16777232, -8), kPictureTooLarge});
+    h.push_back({"32 bpp of 3473424 x -8", sized(Plain(1, 1, 32, 70000), 3473424, -8), kPictureTooLarge});
+    {
+        BmpFile f = Rle8({5, 1, 0, 1});
+        f.coloursUsed = 268435472;
+        h.push_back({"RLE8 of 524304 x 524296 claiming 268435472 colours", sized(f, 524304, 524296), kPictureTooLarge});
+        BmpFile masks = Plain(1, 1, 32, 512);
+        masks.compression = 3;
+        masks.masks[0] = 0x00FF0000;
+        masks.masks[1] = 0x0000FF00;
+        masks.masks[2] = 0x000000FF;
+        h.push_back({"32 bpp bit fields of 16711696 x 8", sized(masks, 16711696, 8), kPictureTooLarge});
+    }
     const std::string good = MakeBmp(Plain(kW, kH, 24, 48));
     h.push_back({"13 bytes", good.substr(0, 13), kPictureBroken});
     h.push_back({"a file header only", good.substr(0, 14), kPictureBroken});

@@ -389,6 +389,26 @@ TEST_F(ProjectFile, NumbersFromAFileStayInTheirRanges)
     }
 }
 
+TEST_F(ProjectFile, StyleAlignmentsOutsideTheHostsCodesAreCentred)
+{
+    const char* const style = " point_size=\"12\" bold=\"FALSE\" italic=\"FALSE\" underline=\"FALSE\" strikeout=\"FALSE\""
+                              " shadow=\"FALSE\" color=\"#000000\" face=\"F\" font_height=\"20\" alignment=\"";
+    std::string font = "<FONT>";
+    for (const char* alignment : {"18446744073709551615", "0", "2", "7"})
+        font += std::string("<TITLE") + style + alignment + "\"/>";
+    font += std::string("<CONTENT") + style + "4294967295\"/></FONT>";
+    // More than three titles would refuse the file: the fourth goes to the artist.
+    font.replace(font.rfind("<TITLE"), 6, "<SUBTITLE");
+    CQuilloryDoc doc;
+    ASSERT_EQ(S_OK, doc.LoadProject(Write(L"align.qyp", font).c_str()));
+    ASSERT_EQ(3, doc.m_nTitleStyleCount);
+    EXPECT_EQ(kHostAlignCentre, doc.m_TitleStyles[0].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignLeft, doc.m_TitleStyles[1].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignRight, doc.m_TitleStyles[2].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignCentre, doc.m_SubtitleStyles[0].styles.paragraph.horizontalAlign);
+    EXPECT_EQ(kHostAlignCentre, doc.m_ContentStyle.styles.paragraph.horizontalAlign);
+}
+
 TEST_F(ProjectFile, DatePartsFollowTheSystemTimeText)
 {
     struct Case {
@@ -485,6 +505,19 @@ TEST_F(ProjectFile, TruncatedOrGarbledFilesFailWithTheOpenMessageAndLeaveAFreshJ
     cases.push_back({"mismatched tag", tags});
     cases.push_back({"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11)});
     cases.push_back({"no project", "<?xml version=\"1.0\"?><LAYOUT version=\"1.0\"/>"});
+    // An entity of 20,000 characters used 5,000 times in the title: refused before it is expanded.
+    std::string entities = good;
+    const size_t root = entities.find("<PROJECT");
+    ASSERT_NE(std::string::npos, root);
+    entities.insert(root, "<!DOCTYPE PROJECT [<!ENTITY e \"" + std::string(20000, 'x') + "\">]>");
+    const size_t title = entities.find("title=\"") + 7;
+    std::string uses;
+    for (int i = 0; i < 5000; ++i)
+        uses += "&e;";
+    entities.insert(title, uses);
+    cases.push_back({"document type with an entity", entities});
+    // Under Wine the parser overflowed a buffer on this version.
+    cases.push_back({"a version of sixty digits", "<?xml version=\"1." + std::string(60, '0') + "\"?>" + good});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -498,7 +531,10 @@ TEST_F(ProjectFile, TruncatedOrGarbledFilesFailWithTheOpenMessageAndLeaveAFreshJ
         const std::wstring path = m_folder.File(L"bad.qyp");
         WriteFileBytes(path, c.second);
         MessageBoxWatcher watcher;
+        const DWORD start = GetTickCount();
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        // A watchdog only: the entities, were they expanded, would take minutes.
+        EXPECT_LT(GetTickCount() - start, 20000u);
         const std::vector<std::wstring> texts = watcher.Texts();
         ASSERT_EQ(1u, texts.size());
         EXPECT_EQ(message, texts[0]);

@@ -74,3 +74,32 @@ TEST(PlainFilePaths, DevicesAreNeverOpenedAndFilesAreRead)
     EXPECT_EQ(INVALID_HANDLE_VALUE, OpenPlainFileForRead(sub.c_str()));
     EXPECT_FALSE(ReadPlainFile(folder.File(L"missing.png").c_str(), 10, bytes));
 }
+
+TEST(PlainFilePaths, AbsolutePathsAndFoldersCompareInFullForm)
+{
+    struct Case { const wchar_t* path; BOOL absolute; } cases[] = {
+        {L"C:\\out\\shot.png", TRUE},         {L"\\\\server\\share\\shot.png", TRUE},
+        {L"\\\\?\\C:\\out\\shot.png", TRUE},   {L"\\\\?\\UNC\\server\\share\\x.png", TRUE},
+        {L"shot.png", FALSE},                 {L"C:shot.png", FALSE},
+        {L"\\out\\shot.png", FALSE},          {L"..\\shot.png", FALSE},
+        {L"\\\\.\\C:\\shot.png", FALSE},       {L"C:\\out\\con.png", FALSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.absolute, IsAbsolutePlainFilePath(c.path)) << qytest::ToUtf8(c.path);
+
+    qytest::TempFolder folder;
+    const std::wstring inner = folder.File(L"Inner Folder");
+    ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
+    wchar_t shortName[MAX_PATH] = {};
+    const bool haveShort = GetShortPathNameW(inner.c_str(), shortName, MAX_PATH) > 0;
+    const std::wstring root = folder.Path();
+    EXPECT_TRUE(IsPathSameOrBelow((inner + L"\\x.png").c_str(), root.c_str()));
+    EXPECT_TRUE(IsPathSameOrBelow(inner.c_str(), inner.c_str()));
+    EXPECT_TRUE(IsPathSameOrBelow((L"\\\\?\\" + inner + L"/x.png").c_str(), inner.c_str()));
+    EXPECT_TRUE(IsPathSameOrBelow((inner + L"\\..\\Inner Folder\\x.png").c_str(), inner.c_str()));
+    if (haveShort)
+        EXPECT_TRUE(IsPathSameOrBelow((std::wstring(shortName) + L"\\new\\x.png").c_str(), inner.c_str()));
+    EXPECT_FALSE(IsPathSameOrBelow((inner + L" 2\\x.png").c_str(), inner.c_str())) << "a sibling sharing the start";
+    EXPECT_FALSE(IsPathSameOrBelow((inner + L"\\..\\x.png").c_str(), inner.c_str()));
+    EXPECT_FALSE(IsPathSameOrBelow(L"", inner.c_str()));
+}

@@ -334,6 +334,9 @@ TEST(ContentPictures, DownloadedPicturesComeOnlyFromTheDownloadFolder)
     EXPECT_EQ(E_FAIL, content.CollectDownloadedPictures((discs + L"\\..\\..\\..").c_str(), paths));
     EXPECT_EQ(E_FAIL, content.CollectDownloadedPictures((download + L"Other").c_str(), paths)) << "a sibling with the same start";
     EXPECT_EQ(E_FAIL, content.CollectDownloadedPictures(nullptr, paths));
+    // Device forms of the same folder are no folders of files.
+    EXPECT_EQ(E_FAIL, content.CollectDownloadedPictures((L"\\\\.\\" + discs).c_str(), paths));
+    EXPECT_EQ(E_FAIL, content.CollectDownloadedPictures((discs + L"\\CON").c_str(), paths));
     EXPECT_TRUE(paths.empty());
     DeleteFileW(picture.c_str());
 }

@@ -258,6 +258,38 @@ TEST(PaperTemplates, PartsWordsAndNumbers)
     EXPECT_EQ(kPaperA4, paper->type) << "unknown type word reads as A4";
 }
 
+TEST(PaperTemplates, LengthsBeyondAnySheetAreHeldToIt)
+{
+    // A label claiming 2^31 hundredths of a millimetre made drawing the sheet allocate hundreds
+    // of megabytes.
+    PaperFolder f;
+    f.Put("Huge", Paper("Huge", "<LABEL type=\"DISK\"><MATRIX top=\"200\" left=\"4294967146\" width=\"2147483647\""
+                                " height=\"11700\" shape=\"ELLIPSE\"><MATRIX top=\"-5000000000\" left=\"2147483647\""
+                                " width=\"4294967295\" height=\"-2147483648\" shape=\"ELLIPSE\"/>"
+                                "<CUT axis=\"VERTICAL\" offset=\"-2147483648\" remove=\"LESS_THAN\"/>"
+                                "<FOLD axis=\"VERTICAL\" offset=\"99999999999\"/></MATRIX></LABEL>"));
+    CPaperTemplateManager papers;
+    ASSERT_GE(papers.LoadPaper(L"Huge", f.folder.Path().c_str(), nullptr, nullptr), 0);
+    LabelInfo* label = nullptr;
+    ASSERT_EQ(0, papers.GetLabel(0, &label));
+    EXPECT_EQ(-150, label->outline.left) << "an edge off the sheet is kept";
+    EXPECT_EQ(200, label->outline.top);
+    EXPECT_EQ(kMaxPaperExtent, label->outline.width);
+    EXPECT_EQ(11700, label->outline.height);
+    ASSERT_TRUE(label->HasHole());
+    EXPECT_EQ(-kMaxPaperExtent, label->hole.top);
+    EXPECT_EQ(kMaxPaperExtent, label->hole.left);
+    EXPECT_EQ(0, label->hole.width) << "4294967295 is the unsigned form of -1";
+    EXPECT_EQ(0, label->hole.height);
+    EXPECT_EQ(kMaxPaperExtent, label->folds[0].offset);
+    EXPECT_EQ(-kMaxPaperExtent, label->cuts[0].offset);
+    CPaperSheet sheet;
+    sheet.SetPaperManager(&papers);
+    sheet.SetTargetKind(kDiscLabel);
+    EXPECT_EQ(0, sheet.BuildFromPaper());
+    EXPECT_TRUE(sheet.PaintPreview());
+}
+
 TEST(PaperTemplates, SavedPaperReadsBackAndIndexesAreRebuilt)
 {
     CTempFolder folder;

@@ -261,6 +261,111 @@ TEST_F(XmlFiles, BrokenFileDoesNotLoad)
     EXPECT_NE(S_OK, doc.Load(nullptr));
 }
 
+namespace {
+
+std::string Utf16(const std::string& ascii, bool bigEndian, bool mark)
+{
+    std::string out = mark ? (bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE")) : std::string();
+    for (char c : ascii) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+// One entity of 20,000 characters used 5,000 times: 100 million characters if it were expanded.
+std::string ExpandingDocument()
+{
+    std::string uses;
+    for (int i = 0; i < 5000; ++i)
+        uses += "&e;";
+    return "<!DOCTYPE PAPER [<!ENTITY e \"" + std::string(20000, 'x') + "\">]><PAPER name=\"" + uses + "\"/>";
+}
+
+} // namespace
+
+TEST_F(XmlFiles, DocumentTypesAreRefusedBeforeTheyAreParsed)
+{
+    const std::string laughs = "<!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;\">"
+                               "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]><PAPER name=\"&lol3;\"/>";
+    const std::string declared = "<?xml version=\"1.0\"?>\r\n<!-- a comment -->\n<?pi data?>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"entity expansion", ExpandingDocument()},
+        {"nested entities after the declaration and a comment", declared + laughs},
+        {"external entity", declared + "<!DOCTYPE PAPER SYSTEM \"file:///C:/windows/win.ini\"><PAPER name=\"x\"/>"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + laughs},
+        {"UTF-16LE with mark", Utf16(declared + laughs, false, true)},
+        {"UTF-16BE without mark", Utf16(laughs, true, false)},
+        {"UTF-16LE without mark", Utf16("  " + laughs, false, false)},
+        {"lower-case doctype", "<!doctype PAPER><PAPER name=\"x\"/>"},
+        {"entity declaration outside a DTD", "<!ENTITY e \"x\"><PAPER name=\"&e;\"/>"},
+        {"unterminated comment", "<!-- <PAPER name=\"x\"/>"},
+    };
+    for (const auto& c : refused) {
+        CXmlDocument doc;
+        const DWORD start = GetTickCount();
+        EXPECT_NE(S_OK, doc.Load(WriteSample(L"dtd.xml", c.bytes).c_str())) << c.name;
+        EXPECT_EQ(nullptr, doc.GetRootNode()) << c.name;
+        EXPECT_EQ(QY_E_XML_PARSE, doc.LoadFromMemory(c.bytes.data(), c.bytes.size())) << c.name;
+        EXPECT_EQ(QY_E_XML_PARSE, doc.LoadScrambled(WriteScrambled(L"dtd.qyt", c.bytes).c_str())) << c.name;
+        EXPECT_FALSE(IsXmlPrologAcceptable(c.bytes.data(), c.bytes.size())) << c.name;
+        // A watchdog only: unrefused, the first case keeps the parser busy for minutes.
+        EXPECT_LT(GetTickCount() - start, 20000u) << c.name;
+    }
+
+    // What merely looks like a document type inside the document is its text.
+    const std::string accepted[] = {
+        "<!-- <!DOCTYPE x> --><PAPER name=\"x\"/>",
+        "<PAPER name=\"&lt;!DOCTYPE\"><![CDATA[<!DOCTYPE x [<!ENTITY e \"y\">]>]]></PAPER>",
+        Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><PAPER name=\"x\"/>", false, true),
+        "\r\n\t <PAPER name=\"x\"/>",
+    };
+    for (const auto& bytes : accepted) {
+        CXmlDocument doc;
+        EXPECT_EQ(S_OK, doc.Load(WriteSample(L"plain.xml", bytes).c_str())) << bytes;
+        EXPECT_TRUE(IsXmlPrologAcceptable(bytes.data(), bytes.size())) << bytes;
+    }
+    EXPECT_FALSE(IsXmlPrologAcceptable(std::wstring(L"<!DOCTYPE a><a/>")));
+    EXPECT_TRUE(IsXmlPrologAcceptable(std::wstring(L" <a/>")));
+}
+
+TEST_F(XmlFiles, XmlVersionsBeyondAFewDigitsAreRefusedBeforeTheParserRuns)
+{
+    // Under Wine the parser overflows a buffer on a version of 44 characters or more: its return
+    // address then reads "0000". 35,000 digits kept it busy for over a minute.
+    const std::string refused[] = {
+        "<?xml version=\"1." + std::string(42, '0') + "\"?><PAPER name=\"x\"/>",
+        "<?xml version='1." + std::string(60, '0') + "'?><PAPER name=\"x\"/>",
+        "<?xml version=\"1." + std::string(35000, '0') + "\"?><PAPER name=\"x\"/>",
+        Utf16("<?xml version=\"1." + std::string(60, '0') + "\" encoding=\"UTF-16\"?><PAPER name=\"x\"/>", false, true),
+        "<?xml version=\"1.000000000\"?><PAPER name=\"x\"/>",
+        "<?xml version=\"2.0\"?><PAPER name=\"x\"/>",
+        "<?xml encoding=\"UTF-8\"?><PAPER name=\"x\"/>",
+        "<?xml version=\"1.0?><PAPER name=\"x\"/>",
+    };
+    for (const std::string& bytes : refused) {
+        CXmlDocument doc;
+        EXPECT_FALSE(IsXmlPrologAcceptable(bytes.data(), bytes.size())) << bytes.substr(0, 80);
+        EXPECT_NE(S_OK, doc.Load(WriteSample(L"version.xml", bytes).c_str())) << bytes.substr(0, 80);
+        EXPECT_EQ(QY_E_XML_PARSE, doc.LoadScrambled(WriteScrambled(L"version.qyl", bytes).c_str()));
+    }
+    const std::string accepted[] = {
+        "<?xml version=\"1.0\"?><PAPER name=\"x\"/>",
+        "<?xml version = '1.1' encoding=\"ISO-8859-1\" standalone=\"yes\"?><PAPER name=\"x\"/>",
+        "<?xml\tversion=\"1.00000000\"?><PAPER name=\"x\"/>",
+        // Not the XML declaration: the parser rejects these on its own, without the fault.
+        " <?xml version=\"1." + std::string(60, '0') + "\"?><PAPER name=\"x\"/>",
+        "<?xml-stylesheet href=\"" + std::string(5000, 'a') + "\"?><PAPER name=\"x\"/>",
+    };
+    for (const std::string& bytes : accepted)
+        EXPECT_TRUE(IsXmlPrologAcceptable(bytes.data(), bytes.size())) << bytes.substr(0, 80);
+    CXmlDocument doc;
+    EXPECT_EQ(S_OK, doc.Load(WriteSample(L"version.xml", accepted[1]).c_str()));
+}
+
 TEST_F(XmlFiles, SaveAndLoadRoundTripWithWidePaths)
 {
     const std::wstring path = PathOf(L"\x00e9t\x00e9 \x65e5\x672c.qyp");
