@@ -282,6 +282,14 @@ protected:
     {
         return qytest::WaitUntil([&] { return ActivePage() == index && PageWindow(); }, timeoutMs);
     }
+    // Right after the progress page opens, Next may still be the options' for a moment: a burn has
+    // ended once its picture is kept and Next shows again.
+    bool WaitForBurnt(HWND dialog, size_t pictures)
+    {
+        return qytest::WaitUntil(
+            [&] { return FilesIn(BurnFolder(), L"*.bmp").size() == pictures && Visible(dialog, kIdWizardNext); },
+            20000);
+    }
     // Burns until the server holds the burn at its second step (4 %), then ends the dialog as the
     // print view does when the drive goes (a CDriveGoneDlg).
     bool BurnUntilHeldThenLoseTheDrive(HWND dialog)
@@ -379,7 +387,7 @@ TEST_F(LsDialogTest, BurnShowsTheProgressAndTheSuccessPageAndKeepsThePicture)
         ASSERT_TRUE(WaitForPage(0));
         Click(dialog, kIdWizardNext);
         ASSERT_TRUE(WaitForPage(1));
-        EXPECT_TRUE(qytest::WaitUntil([&] { return Visible(dialog, kIdWizardNext); }, 20000));
+        EXPECT_TRUE(WaitForBurnt(dialog, 2));
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(waitPanelSeen);
@@ -510,7 +518,7 @@ TEST_F(LsDialogTest, DiscCheckCodesKeepTheOptionsPageOrBurnOnRequest)
             Click(box, c.answer);
             ASSERT_TRUE(qytest::WaitForWindowGone(box, 5000));
             if (c.burns) {
-                succeeded = WaitForPage(1) && qytest::WaitUntil([&] { return Visible(dialog, kIdWizardNext); }, 20000);
+                succeeded = WaitForPage(1) && WaitForBurnt(dialog, 1);
             } else {
                 Sleep(200);
                 stayed = ActivePage() == 0 && m_manager->GetJobState() == kLsJobOptions;
@@ -563,7 +571,7 @@ TEST_F(LsDialogTest, LightScribeDriveBurnsWithoutALabelFlashDriveOfItsLetter)
             ASSERT_TRUE(WaitForPage(0));
             Click(dialog, kIdWizardNext);
             ASSERT_TRUE(WaitForPage(1)) << "no message that the drive could not be opened";
-            burnt = qytest::WaitUntil([&] { return Visible(dialog, kIdWizardNext); }, 20000);
+            burnt = WaitForBurnt(dialog, 1);
         });
         EXPECT_TRUE(burnt);
         EXPECT_EQ(FilesIn(BurnFolder(), L"*.bmp").size(), 1u);
