@@ -13,6 +13,17 @@ namespace {
 
 // Posted by the fade thread: the timer must be set by the thread that owns the window.
 const UINT kFadeDoneMessage = WM_APP + 0x107;
+// Sent by the fade thread with each frame: Wine's X11 driver switches the window's visual and
+// surface on the first layered update, and doing that from a second thread while the window's
+// own thread shows or hides it freed the surface twice.
+const UINT kFadeFrameMessage = WM_APP + 0x108;
+
+struct FadeFrame {
+    HDC screen;
+    HDC picture;
+    SIZE size;
+    BLENDFUNCTION blend;
+};
 const UINT_PTR kHideTimer = 1;
 const DWORD kFadeStepMs = 40;
 
@@ -60,6 +71,7 @@ BEGIN_MESSAGE_MAP(CSplashDlg, CDialog)
     ON_MESSAGE(WM_DESTROY, &CSplashDlg::OnDestroy)
     ON_MESSAGE(WM_CLOSE, &CSplashDlg::OnClose)
     ON_MESSAGE(kFadeDoneMessage, &CSplashDlg::OnFadeDone)
+    ON_MESSAGE(kFadeFrameMessage, &CSplashDlg::OnFadeFrame)
 END_MESSAGE_MAP()
 
 CSplashDlg::CSplashDlg(CWnd* parent) : CDialog(IDD_SPLASH, parent)
@@ -193,11 +205,8 @@ void CSplashDlg::FadeIn()
                 }
                 percent = percent + 4 > 100 ? 100 : percent + 4;
                 blend.SourceConstantAlpha = static_cast<BYTE>(percent * 255 * 0.01);
-                RECT rect;
-                ::GetWindowRect(window, &rect);
-                POINT position = {rect.left, rect.top}, origin = {0, 0};
-                SIZE size = {width, height};
-                UpdateLayeredWindow(window, screen, &position, &size, target, &origin, 0, &blend, ULW_ALPHA);
+                FadeFrame step = {screen, target, SIZE{width, height}, blend};
+                ::SendMessageW(window, kFadeFrameMessage, 0, reinterpret_cast<LPARAM>(&step));
                 if (percent >= 100)
                     break;
                 Sleep(kFadeStepMs);
@@ -216,6 +225,21 @@ bool CSplashDlg::OnFadeDone(WPARAM, LPARAM, LRESULT& result)
     StopFadeThread();
     SetTimer(m_hWnd, kHideTimer, 1000, nullptr);
     result = 0;
+    return true;
+}
+
+bool CSplashDlg::OnFadeFrame(WPARAM, LPARAM lp, LRESULT& result)
+{
+    result = 0;
+    const auto* frame = reinterpret_cast<const FadeFrame*>(lp);
+    if (!frame || m_bStop)
+        return true;
+    RECT rect;
+    ::GetWindowRect(m_hWnd, &rect);
+    POINT position = {rect.left, rect.top}, origin = {0, 0};
+    SIZE size = frame->size;
+    BLENDFUNCTION blend = frame->blend;
+    UpdateLayeredWindow(m_hWnd, frame->screen, &position, &size, frame->picture, &origin, 0, &blend, ULW_ALPHA);
     return true;
 }
 

@@ -35,6 +35,8 @@ protected:
     bool OnDestroy(WPARAM wp, LPARAM lp, LRESULT& result);
     bool OnClose(WPARAM wp, LPARAM lp, LRESULT& result);
     bool OnFadeDone(WPARAM wp, LPARAM lp, LRESULT& result);
+    // Draws a frame the fade thread made, on the window's own thread.
+    bool OnFadeFrame(WPARAM wp, LPARAM lp, LRESULT& result);
 
 private:
     static unsigned __stdcall FadeThreadProc(void* arg);

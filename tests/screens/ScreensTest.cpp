@@ -314,11 +314,13 @@ public:
         RECT last = {LVIR_BOUNDS};
         list.SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(list.GetItemCount() - 1), reinterpret_cast<LPARAM>(&last));
         const RECT right = {last.right + 4, last.top > 0 ? last.top : 0, shot.Width() - 24, last.bottom};
-        if (right.right - right.left > 4 && right.bottom > right.top)
+        if (right.right - right.left > 4 && right.bottom > right.top) {
             EXPECT_GT(shot.Coverage(right, kReportBackColor, 4), 0.9) << "right of the columns";
+        }
         const RECT below = {4, last.bottom + 4, shot.Width() - 24, shot.Height() - 24};
-        if (below.right > below.left && below.bottom - below.top > 4)
+        if (below.right > below.left && below.bottom - below.top > 4) {
             EXPECT_GT(shot.Coverage(below, kReportBackColor, 4), 0.9) << "below the rows";
+        }
     }
 
     // A long import and an edit in the track list: the list keeps its rows and header painted.
