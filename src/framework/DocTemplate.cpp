@@ -201,8 +201,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const wchar_t* path, BOOL addToM
     frame->SetActiveDocument(doc);
 
     auto failCreated = [&]() {
-        if (frameCreated)
+        if (frameCreated) {
+            // A main window made only for this open goes without ending the program: after a
+            // failed first open the program goes on with a fresh job.
+            if (GetApp() && GetApp()->m_pMainWnd == frame)
+                GetApp()->m_pMainWnd = nullptr;
             frame->DestroyWindow();
+        }
         if (docCreated && m_pOnlyDoc == doc) {
             RemoveDocument(doc);
             delete doc;

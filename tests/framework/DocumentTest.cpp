@@ -255,6 +255,21 @@ TEST_F(AppFixture, FailedOpenOfBrokenFileDropsTheOldPath)
     EXPECT_EQ(L"Project", Doc()->GetTitle());
 }
 
+// The program's first open (a project on its command line) fails: the frame made for it goes,
+// but the program goes on to a fresh job, so that frame must not end the message loop.
+TEST_F(AppFixture, FirstOpenThatFailsLeavesNoMainWindowAndNoQuit)
+{
+    const std::wstring bad = MakeFile(L"qyfw_bad_first.tpj", "BROKEN");
+    EXPECT_EQ(nullptr, app.OpenDocumentFile(bad.c_str()));
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the failed open posted a quit";
+    app.OnFileNew();
+    ASSERT_NE(nullptr, app.m_pMainWnd);
+    EXPECT_TRUE(app.m_pMainWnd->IsWindow());
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 TEST_F(AppFixture, FailedOpenOfMissingFileKeepsTheDocument)
 {
     const std::wstring good = MakeFile(L"qyfw_good3.tpj", "GOOD");
