@@ -247,6 +247,7 @@ public:
     // Reads are one at a time, so a job still running when another starts is one its caller gave
     // up on: broken files leave the system's threads blocked for good, each holding its file's
     // pipeline, so after a few of them the system is not asked again until one lets go.
+    static LONG Running() { return InterlockedCompareExchange(&s_running, 0, 0); }
     bool Start()
     {
         if (!m_done || InterlockedCompareExchange(&s_running, 0, 0) >= kMaxGivenUp)
@@ -444,6 +445,11 @@ HRESULT STDMETHODCALLTYPE CWMMetadataReader::OnStatus(WMT_STATUS status, HRESULT
 HRESULT STDMETHODCALLTYPE CWMMetadataReader::OnSample(DWORD, QWORD, QWORD, DWORD, INSSBuffer*, void*)
 {
     return S_OK;
+}
+
+LONG CWMMetadataReader::SystemReadsRunning()
+{
+    return CSystemMediaJob::Running();
 }
 
 BOOL CWMMetadataReader::ReadFileInfo(const wchar_t* path, MediaFileInfo* info, BOOL* truncated)

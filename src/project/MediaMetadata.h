@@ -51,6 +51,10 @@ public:
     // sound is refused. Window messages are handled while the system reads the file.
     BOOL ReadFileInfo(const wchar_t* path, MediaFileInfo* info, BOOL* truncated);
 
+    // Reads by the system's media stack still running, given up on by their callers; while two
+    // are, the system is not asked again.
+    static LONG SystemReadsRunning();
+
 private:
     HRESULT m_statusResult = S_OK; // of the last open or close
     bool* m_alive = nullptr; // set by a ReadFileInfo in progress; cleared when this object is destroyed

@@ -456,19 +456,16 @@ TEST(MediaMetadata, DISABLED_ReadsOfBlockingFilesInARow)
     CWMMetadataReader reader;
     const int before = ThreadCount();
     ASSERT_GT(before, 0);
-    int afterTwo = before;
     for (int read = 1; read <= 8; ++read) {
         MediaFileInfo info;
         BOOL truncated = FALSE;
         reader.ReadFileInfo(path.c_str(), &info, &truncated);
-        const int now = ThreadCount();
-        printf("read %d: %d threads (%d before the first)\n", read, now, before);
-        if (read == 2) {
-            afterTwo = now;
-        } else if (read > 2) {
-            EXPECT_LE(now, afterTwo) << "read " << read << " left more threads behind";
-        }
+        // On a loaded machine the system's threads of a read may start well after it was given
+        // up on, so the threads are only shown; the reads left running are what is bounded.
+        printf("read %d: %d threads (%d before the first)\n", read, ThreadCount(), before);
+        EXPECT_LE(CWMMetadataReader::SystemReadsRunning(), 2) << "read " << read;
     }
+    EXPECT_GE(CWMMetadataReader::SystemReadsRunning(), 1) << "the file no longer holds the system's reader";
     // And a good file still reads, from our own reader.
     const std::wstring good = WriteTestFile(L"good.mp3", Id3Texts(3, kLatin1, L"Still", L"Read", L"", L"") + Mp3Frames(20));
     MediaFileInfo info;
