@@ -235,11 +235,13 @@ protected:
     // whatever it leaves open is cancelled.
     INT_PTR Run(const std::function<void(HWND)>& script, CLightScribePrintDlg* custom = nullptr)
     {
-        CLightScribePrintDlg plain;
-        CLightScribePrintDlg& dialog = custom ? *custom : plain;
+        std::optional<CLightScribePrintDlg> plain;
+        if (!custom)
+            plain.emplace();
+        CLightScribePrintDlg& dialog = custom ? *custom : *plain;
         dialog.SetManager(m_manager, m_doc.get());
         m_dialog = &dialog;
-        std::atomic<bool> scriptDone{false};
+        std::atomic<bool> scriptDone{false}, dialogGone{false};
         std::thread driver([&] {
             struct Done {
                 std::atomic<bool>& flag;
@@ -251,23 +253,35 @@ protected:
                 return;
             script(window);
             // Whatever the script left open goes: boxes answered, the burn cancelled.
+            auto answerBoxes = [&] {
+                for (HWND other : qytest::FindTopWindows({L"", L"#32770", GetCurrentProcessId()}))
+                    if (other != window)
+                        PostMessageW(other, WM_COMMAND, GetDlgItem(other, 0xFFFF) ? IDYES : IDOK, 0);
+            };
             qytest::WaitUntil(
                 [&] {
                     if (!IsWindow(window))
                         return true;
-                    for (HWND other : qytest::FindTopWindows({L"", L"#32770", GetCurrentProcessId()}))
-                        if (other != window)
-                            PostMessageW(other, WM_COMMAND, GetDlgItem(other, 0xFFFF) ? IDYES : IDOK, 0);
+                    answerBoxes();
                     Click(window, IDCANCEL);
                     return false;
                 },
                 30000, 300);
+            scriptDone = true;
+            // A burn's end may still show its message from its own thread after the dialog has
+            // gone; the pages wait for that thread when the dialog object goes.
+            while (!dialogGone) {
+                answerBoxes();
+                Sleep(100);
+            }
         });
         const INT_PTR result = dialog.DoModal();
         m_dialog = nullptr;
         // The script may go on after the dialog, with the program's windows still answering.
         while (!scriptDone)
             qytest::WaitUntil([&] { return scriptDone.load(); }, 1000);
+        plain.reset();
+        dialogGone = true;
         driver.join();
         return result;
     }
