@@ -2,6 +2,8 @@
 // which disc-burning kinds the first step offers, and the simulated LabelFlash driver's drives.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../app/AppTestSupport.h"
 #include "shell/InstanceGuard.h"
 #include "support/TestFiles.h"
@@ -180,12 +182,15 @@ TEST(KindProgramTest, LightScribeJobWithoutTheSoftwareCanTakeAnotherKind)
 
     // The offer of the LightScribe software keeps the job on the first step; it is declined.
     const std::wstring offerTitle = EnglishString(IDS_LS_UPDATE_TITLE);
+    // Each offer counted once: on a loaded machine a declined one may still be there a while.
     int offers = 0;
+    std::set<HWND> declined;
     auto declineOffers = [&] {
         for (HWND w : ProcessWindows(quillory.Pid()))
             if (WindowText(w) == offerTitle) {
                 PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
-                ++offers;
+                if (declined.insert(w).second)
+                    ++offers;
             }
     };
     // The offer comes while the job is handed over, and keeps the first step.
