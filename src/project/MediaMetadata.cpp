@@ -243,14 +243,15 @@ public:
         if (InterlockedDecrement(&m_refs) == 0)
             delete this;
     }
+    // Jobs whose threads have not ended yet.
+    static LONG Running() { return InterlockedCompareExchange(&s_running, 0, 0); }
     // Starts the thread; false when it cannot run (the caller then reads without the system).
     // Reads are one at a time, so a job still running when another starts is one its caller gave
     // up on: broken files leave the system's threads blocked for good, each holding its file's
     // pipeline, so after a few of them the system is not asked again until one lets go.
-    static LONG Running() { return InterlockedCompareExchange(&s_running, 0, 0); }
     bool Start()
     {
-        if (!m_done || InterlockedCompareExchange(&s_running, 0, 0) >= kMaxGivenUp)
+        if (!m_done || Running() >= kMaxGivenUp)
             return false;
         AddRef();
         InterlockedIncrement(&s_running);

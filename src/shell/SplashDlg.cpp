@@ -17,6 +17,8 @@ const UINT kFadeDoneMessage = WM_APP + 0x107;
 // surface on the first layered update, and doing that from a second thread while the window's
 // own thread shows or hides it freed the surface twice.
 const UINT kFadeFrameMessage = WM_APP + 0x108;
+const UINT_PTR kHideTimer = 1;
+const DWORD kFadeStepMs = 40;
 
 struct FadeFrame {
     HDC screen;
@@ -24,8 +26,6 @@ struct FadeFrame {
     SIZE size;
     BLENDFUNCTION blend;
 };
-const UINT_PTR kHideTimer = 1;
-const DWORD kFadeStepMs = 40;
 
 class CDCSelect {
 public:
